@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/activity_log.h"
-#include "core/inline_completion.h"
-#include "core/recent_answers.h"
-#include "core/text.h"
-#include "settings/settings_file.h"
+#include "activity_log.h"
+#include "inline_completion.h"
+#include "recent_answers.h"
+#include "text.h"
+#include "settings_file.h"
 #include "test_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "settings/profile.h"
+#include "profile.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/activity_log.h"
+#include "activity_log.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "core/text.h"
+#include "text.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -3,7 +3,7 @@
 // again; it is never read beyond its last byte. Failures lose the record
 // silently.
 #pragma once
-#include "core/types.h"
+#include "types.h"
 
 namespace ActivityLog {
 

@@ -1,8 +1,8 @@
-#include "core/inline_completion.h"
+#include "inline_completion.h"
 
 #include <cstring>
 
-#include "core/text.h"
+#include "text.h"
 
 namespace InlineCompletion {
 namespace {

@@ -3,8 +3,8 @@
 // select the added part. A pure rule over the field's previous and current
 // state; the dialog carries out the result on the combo box.
 #pragma once
-#include "core/recent_answers.h"
-#include "core/types.h"
+#include "recent_answers.h"
+#include "types.h"
 
 namespace InlineCompletion {
 

@@ -1,9 +1,10 @@
-#include "core/prompt_scheduler.h"
+#include "prompt_scheduler.h"
 
 #include <limits>
 
-#include "core/activity_log.h"
-#include "core/text.h"
+#include "activity_log.h"
+#include "recent_answers.h"
+#include "text.h"
 
 namespace {
 
@@ -27,14 +28,13 @@ bool PromptScheduler::IntervalRunOut(Timestamp now) const {
   return Elapsed(now, lastCheck_) > static_cast<Timestamp>(minutes_) * kSecondsPerMinute;
 }
 
-void PromptScheduler::Start(const SettingsFile::StartupOptions& options) {
+void PromptScheduler::Start(const SettingsFile::StartupOptions& options,
+                            const char* defaultLogPath) {
   Timestamp now = clock_.Now();
 
   char logPath[kPathSize];
   CopyText(logPath, sizeof logPath, options.logFileSetting);
-  if (logPath[0] == '\0') {
-    SettingsFile::DerivePath(SettingsFile::ExecutablePathForRun(), "LOG", "VEK.LOG", logPath);
-  }
+  if (logPath[0] == '\0') CopyText(logPath, sizeof logPath, defaultLogPath);
   SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
   ActivityLog::SetPath(logPath);
 
@@ -50,7 +50,7 @@ void PromptScheduler::Start(const SettingsFile::StartupOptions& options) {
 
 void PromptScheduler::Tick() {
   Timestamp now = clock_.Now();
-  shell_.RetryTrayAdd();
+  frontEnd_.RetryTrayAdd();
   if (Elapsed(now, heartbeatTime_) > kHeartbeatSeconds) {
     SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
     heartbeatTime_ = now;
@@ -59,15 +59,16 @@ void PromptScheduler::Tick() {
 }
 
 void PromptScheduler::Ask(PromptOrigin origin) {
-  // The dialog's modal loop still delivers tray clicks and hand-overs.
+  // The prompt's modal loop still delivers tray clicks and hand-overs.
   if (promptOpen_) return;
-  shell_.ShowBusyIcon();
+  frontEnd_.ShowBusyIcon();
   promptOpen_ = true;
   origin_ = origin;
-  if (origin == PromptOrigin::Automatic && !SettingsFile::ReadSilent()) shell_.Beep();
+  if (origin == PromptOrigin::Automatic) BeepUnlessSilent();
   // The tick is stopped while the prompt is open, so prompts never stack.
-  shell_.StopTick();
-  shell_.RunPrompt();
+  frontEnd_.StopTick();
+  PromptDecision decision = frontEnd_.RunPrompt();
+  if (decision.action == PromptDecision::LogThis) LogAnswer(decision.answer);
 
   Timestamp now = clock_.Now();
   lastCheck_ = now;
@@ -75,11 +76,34 @@ void PromptScheduler::Ask(PromptOrigin origin) {
   promptOpen_ = false;
   SettingsFile::WriteTimestamp(SettingsFile::kLastCheck, now);
   SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
-  shell_.StartTick();
-  shell_.ShowNormalIcon();
+  frontEnd_.StartTick();
+  frontEnd_.ShowNormalIcon();
+  // Last, so "Stop" leaves the marks of this prompt behind like any other.
+  if (decision.action == PromptDecision::Stop) frontEnd_.RequestStop();
+}
+
+void PromptScheduler::PromptCameAlive() {
+  if (promptOpen_ && origin_ == PromptOrigin::Automatic) BeepUnlessSilent();
 }
 
 void PromptScheduler::OnSessionEnd() {
   // The heartbeat is left alone: the session may go on after all.
   SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
+}
+
+void PromptScheduler::BeepUnlessSilent() {
+  // Read at every beep, so editing "Silent" takes effect at once.
+  if (!SettingsFile::ReadSilent()) frontEnd_.Beep();
+}
+
+void PromptScheduler::LogAnswer(const char* text) {
+  char answer[kAnswerSize];
+  CopyText(answer, sizeof answer, text);
+  // A pasted line break would forge a log record or a settings key.
+  FlattenLineBreaks(answer);
+  // The stamp is the moment the answer was confirmed.
+  ActivityLog::AppendAnswer(answer, clock_.Now());
+  // Promoted even when the log could not be written: the answer stays in
+  // the list.
+  RecentAnswers::Promote(answer, same_);
 }

@@ -1,28 +1,40 @@
 // PromptScheduler decides when to ask, runs the ask sequence around the
-// prompt and keeps the time marks "LastCheck" and "QuitTime" current.
+// prompt, carries out what the user decided (the log record, the recent
+// answers, the end of the run) and keeps the time marks "LastCheck" and
+// "QuitTime" current. Its front end only shows and asks (front_end.h).
 #pragma once
-#include "core/shell.h"
-#include "core/types.h"
-#include "settings/settings_file.h"
+#include "front_end.h"
+#include "settings_file.h"
+#include "types.h"
 
 class PromptScheduler {
  public:
-  PromptScheduler(Shell& shell, Clock& clock) : shell_(shell), clock_(clock) {}
+  // `same` is the platform's comparison without regard to case, which
+  // decides duplicates among the recent answers.
+  PromptScheduler(FrontEnd& frontEnd, Clock& clock, TextCompare same)
+      : frontEnd_(frontEnd), clock_(clock), same_(same) {}
 
-  // Once, after the tick exists: fixes the log path, writes a quit marker if
-  // one is due and runs the first tick.
-  void Start(const SettingsFile::StartupOptions& options);
+  // Once, after the tick exists: fixes the log path (the "LogFile" setting,
+  // else `defaultLogPath`), writes a quit marker if one is due and runs the
+  // first tick.
+  void Start(const SettingsFile::StartupOptions& options, const char* defaultLogPath);
   void Tick();
   void Ask(PromptOrigin origin);
   void OnSessionEnd();
+  // From inside RunPrompt: the prompt's answer field and buttons have come
+  // alive. An automatic prompt beeps again then, unless "Silent".
+  void PromptCameAlive();
   PromptOrigin CurrentOrigin() const { return origin_; }
   bool PromptOpen() const { return promptOpen_; }
 
  private:
   bool IntervalRunOut(Timestamp now) const;
+  void BeepUnlessSilent();
+  void LogAnswer(const char* text);
 
-  Shell& shell_;
+  FrontEnd& frontEnd_;
   Clock& clock_;
+  TextCompare same_;
   int minutes_ = 0;
   Timestamp lastCheck_ = 0;
   Timestamp heartbeatTime_ = 0;

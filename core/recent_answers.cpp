@@ -1,7 +1,7 @@
-#include "core/recent_answers.h"
+#include "recent_answers.h"
 
-#include "core/text.h"
-#include "settings/settings_file.h"
+#include "text.h"
+#include "settings_file.h"
 
 namespace RecentAnswers {
 namespace {

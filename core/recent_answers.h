@@ -2,7 +2,7 @@
 // kept in section "Latest" as "Job0" to "Job9". Nothing stays in memory
 // between prompts: Load reads the file, Promote rewrites it slot by slot.
 #pragma once
-#include "core/types.h"
+#include "types.h"
 
 namespace RecentAnswers {
 

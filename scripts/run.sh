@@ -13,7 +13,7 @@ cmake --build --preset win32 --target vek -j "$(nproc)"
 
 run_dir=$root/build/run
 mkdir -p "$run_dir"
-cp build/win32/shell/VEK.EXE "$run_dir/"
+cp build/win32/windows/VEK.EXE "$run_dir/"
 prefix=$root/build/wineprefix-run
 scripts/wine-gui-prefix.sh "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all

@@ -10,7 +10,8 @@ jobs=$(nproc)
 status=0
 for preset in native win32; do
   echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
+  # Warnings are errors here, so CI fails on a new one.
+  cmake --preset "$preset" -DVEK_WARNINGS_AS_ERRORS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs" || status=1

@@ -25,7 +25,3 @@ int ProfileReadString(const char* section, const char* key, const char* fallback
 int ProfileReadInt(const char* section, const char* key, int fallback, const char* path);
 bool ProfileWriteString(const char* section, const char* key, const char* value,
                         const char* path);
-
-// Full path of the running executable into buffer (size bytes, terminated);
-// returns its length, 0 when it cannot be told.
-int ExecutablePath(char* buffer, int size);

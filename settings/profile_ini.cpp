@@ -5,7 +5,7 @@
 // lines are scanned in place, never copied. A write builds the new text in
 // one buffer and puts it in place with a rename, so the file on disk is always
 // either the old or the new text, never half of each.
-#include "settings/profile.h"
+#include "profile.h"
 
 #include <cerrno>
 #include <climits>
@@ -433,16 +433,4 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
   if (!Compose(file, sectionName, keyName, valueText, text)) return true;  // already so
   if (text.data == nullptr) return false;
   return Replace(target, text, loaded == LoadResult::Loaded, old);
-}
-
-int ExecutablePath(char* buffer, int size) {
-  if (buffer == nullptr || size <= 0) return 0;
-  buffer[0] = '\0';
-  char link[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", link, sizeof link);
-  // A path that does not fit is as good as none: cut short it names another file.
-  if (n <= 0 || n >= size || n >= static_cast<ssize_t>(sizeof link)) return 0;
-  std::memcpy(buffer, link, static_cast<size_t>(n));
-  buffer[n] = '\0';
-  return static_cast<int>(n);
 }

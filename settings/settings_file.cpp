@@ -1,11 +1,11 @@
-#include "settings/settings_file.h"
+#include "settings_file.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
-#include "core/text.h"
-#include "settings/profile.h"
+#include "text.h"
+#include "profile.h"
 
 namespace SettingsFile {
 namespace {
@@ -17,7 +17,6 @@ constexpr int kValueSize = kPathSize - 1;
 constexpr int kNumberSize = 24;
 
 char settingsPath[kPathSize] = "VEK.INI";
-char executablePath[kPathSize] = "";
 
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
@@ -59,19 +58,16 @@ void DerivePath(const char* executablePath, const char* extension,
   CopyText(result + dot + 1, kPathSize - dot - 1, extension);
 }
 
-void Init(const char* path) {
-  CopyText(executablePath, kPathSize, path);
-  DerivePath(executablePath, "INI", "VEK.INI", settingsPath);
+FileLocations LocationsBeside(const char* executablePath) {
+  FileLocations locations;
+  DerivePath(executablePath, "INI", "VEK.INI", locations.settingsPath);
+  DerivePath(executablePath, "LOG", "VEK.LOG", locations.defaultLogPath);
+  return locations;
 }
 
-void UsePath(const char* path) {
-  CopyText(settingsPath, kPathSize, path);
-  executablePath[0] = '\0';
-}
+void UsePath(const char* path) { CopyText(settingsPath, kPathSize, path); }
 
 const char* Path() { return settingsPath; }
-
-const char* ExecutablePathForRun() { return executablePath; }
 
 void ReadText(const char* section, const char* key, const char* fallback,
               char* buffer, int size) {

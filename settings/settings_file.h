@@ -1,8 +1,9 @@
-// SettingsFile: options and persistent state in one INI file beside the
-// executable. Every access goes through the profile seam (profile.h) naming
-// SettingsPath; failures are absorbed, as callers never act on them.
+// SettingsFile: options and persistent state in one INI file. The front end
+// says where it is (UsePath); every access goes through the profile seam
+// (profile.h) naming that path; failures are absorbed, as callers never act
+// on them.
 #pragma once
-#include "core/types.h"
+#include "types.h"
 
 namespace SettingsFile {
 
@@ -21,13 +22,17 @@ constexpr const char* kLogFile = "LogFile";
 void DerivePath(const char* executablePath, const char* extension,
                 const char* fallbackName, char (&result)[kPathSize]);
 
-// Fixes SettingsPath for the run: beside the executable, ".INI".
-void Init(const char* executablePath);
-// For tests and tools: use exactly this file.
+// Where a program that keeps its files beside itself finds them: the
+// executable's path with "INI" and "LOG" in place of its extension.
+struct FileLocations {
+  char settingsPath[kPathSize];
+  char defaultLogPath[kPathSize];
+};
+FileLocations LocationsBeside(const char* executablePath);
+
+// SettingsPath for the run ("VEK.INI" until set).
 void UsePath(const char* settingsPath);
 const char* Path();
-// The executable path given to Init (empty after UsePath).
-const char* ExecutablePathForRun();
 
 void ReadText(const char* section, const char* key, const char* fallback,
               char* buffer, int size);

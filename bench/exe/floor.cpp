@@ -9,12 +9,14 @@
 // combo box and three buttons (id 3 ends the program).
 #include <windows.h>
 
+#include "identity.h"
+#include "resource.h"
+
 namespace {
 
-const UINT kTrayCallbackMessage = WM_USER + 1000;
 const LPARAM kLeftButtonDown = WM_LBUTTONDOWN;
-const char kClassName[] = "VekWindow";
-const char kTitle[] = "VEK";
+const char* const kClassName = kWindowClass;
+const char* const kTitle = kWindowTitle;
 
 HINSTANCE g_instance;
 bool g_promptOpen;
@@ -69,17 +71,17 @@ DLGTEMPLATE* BuildTemplate() {
   t.Word(8);
   t.Text(L"MS Sans Serif");
   t.Item(SS_LEFT, 2, 5, 225, 10, 0xFFFF, 0x0082, L"&What are you doing now?");
-  t.Item(CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 4, 16, 232, 40, 1003, 0x0085, L"");
-  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 26, 36, 52, 16, 1, 0x0080, L"&Log this");
-  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 94, 36, 52, 16, 2, 0x0080, L"&Don't log this");
-  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 162, 36, 52, 16, 3, 0x0080, L"&Stop");
+  t.Item(CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 4, 16, 232, 40, IDC_ANSWER, 0x0085, L"");
+  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 26, 36, 52, 16, IDC_LOG_THIS, 0x0080, L"&Log this");
+  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 94, 36, 52, 16, IDC_DONT_LOG, 0x0080, L"&Don't log this");
+  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 162, 36, 52, 16, IDC_STOP, 0x0080, L"&Stop");
   return dlg;
 }
 
 INT_PTR CALLBACK PromptProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   if (msg == WM_INITDIALOG) return TRUE;
-  if (msg == WM_COMMAND && (wp == IDOK || wp == IDCANCEL || wp == 3)) {
-    if (wp == 3) PostQuitMessage(0);
+  if (msg == WM_COMMAND && (wp == IDOK || wp == IDCANCEL || wp == IDC_STOP)) {
+    if (wp == IDC_STOP) PostQuitMessage(0);
     EndDialog(dlg, 1);
   }
   return FALSE;

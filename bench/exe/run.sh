@@ -3,7 +3,7 @@
 #
 #   bench/exe/run.sh [--build DIR] [--runs N] [--idle-seconds S]
 #
-# DIR is the Windows build (default build/win32; it must hold shell/VEK.EXE,
+# DIR is the Windows build (default build/win32; it must hold windows/VEK.EXE,
 # bench/exe/bench_floor.exe and tests/e2e/vek_e2e_driver.exe). Figures:
 #   - VEK.EXE's size (target: at most 100 KB) and the DLLs it imports
 #     (only Windows' own);
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     *) sed -n '2,26p' "$0"; exit 2 ;;
   esac
 done
-vek=$build/shell/VEK.EXE floor=$build/bench/exe/bench_floor.exe driver=$build/tests/e2e/vek_e2e_driver.exe
+vek=$build/windows/VEK.EXE floor=$build/bench/exe/bench_floor.exe driver=$build/tests/e2e/vek_e2e_driver.exe
 for f in "$vek" "$floor" "$driver"; do
   [ -f "$f" ] || { echo "missing $f (build the Windows build first)" >&2; exit 2; }
 done

@@ -1,4 +1,4 @@
-#include "core/activity_log.h"
+#include "activity_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/inline_completion.h"
+#include "inline_completion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
+#include "text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/prompt_scheduler.h"
+#include "prompt_scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/activity_log.h"
-#include "settings/settings_file.h"
+#include "activity_log.h"
+#include "settings_file.h"
 #include "test_support.h"
+#include "text.h"
 
 using test_support::ReadBytes;
 using test_support::UtcSeconds;
@@ -28,10 +29,10 @@ struct FakeClock : Clock {
   Timestamp Now() override { return now; }
 };
 
-// Records the calls; a prompt takes kPromptSeconds of the fake clock and may
-// run something inside the dialog's loop.
-struct FakeShell : Shell {
-  explicit FakeShell(FakeClock& clock) : clock(clock) {}
+// Records the calls; a prompt takes kPromptSeconds of the fake clock, may run
+// something inside the dialog's loop, and closes with `decision`.
+struct FakeFrontEnd : FrontEnd {
+  explicit FakeFrontEnd(FakeClock& clock) : clock(clock) {}
   void RetryTrayAdd() override { calls.push_back("RetryTrayAdd"); }
   void ShowBusyIcon() override { calls.push_back("ShowBusyIcon"); }
   void ShowNormalIcon() override {
@@ -43,33 +44,49 @@ struct FakeShell : Shell {
   void Beep() override { calls.push_back("Beep"); }
   void StopTick() override { calls.push_back("StopTick"); }
   void StartTick() override { calls.push_back("StartTick"); }
-  void RunPrompt() override {
+  PromptDecision RunPrompt() override {
     calls.push_back("RunPrompt");
     ++prompts;
     if (duringPrompt) duringPrompt();
     clock.now += kPromptSeconds;
+    return decision;
   }
+  void RequestStop() override { calls.push_back("RequestStop"); }
 
   FakeClock& clock;
   Calls calls;
   int prompts = 0;
   std::string lastCheckAtNormalIcon;
   std::function<void()> duringPrompt;
+  PromptDecision decision;  // DontLog unless a test says otherwise
 };
+
+PromptDecision Decide(PromptDecision::Action action, const char* answer = "") {
+  PromptDecision decision;
+  decision.action = action;
+  CopyText(decision.answer, sizeof decision.answer, answer);
+  return decision;
+}
 
 class PromptSchedulerTest : public testing::Test {
  protected:
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
     ActivityLog::InitTimeZone();
-    exe_ = dir_.File("VEK.EXE");
     ini_ = dir_.File("VEK.INI");
     log_ = dir_.File("VEK.LOG");
-    SettingsFile::Init(exe_.c_str());
+    SettingsFile::UsePath(ini_.c_str());
   }
   void StartWith(const std::string& iniText) {
     if (!iniText.empty()) test_support::WriteBytes(ini_, iniText);
-    scheduler_.Start(SettingsFile::LoadOptions());
+    scheduler_.Start(SettingsFile::LoadOptions(), log_.c_str());
+  }
+  std::string Recent(int slot) {
+    char key[] = "JobX";
+    key[3] = static_cast<char>('0' + slot);
+    char value[kAnswerSize];
+    SettingsFile::ReadText("Latest", key, "<absent>", value, sizeof value);
+    return value;
   }
   std::string Value(const char* key) {
     char value[kPathSize];
@@ -85,21 +102,21 @@ class PromptSchedulerTest : public testing::Test {
   // Ticks once a minute until a prompt opens or `limit` seconds pass;
   // returns the moment of that tick, or 0.
   Timestamp TickUntilPrompt(Timestamp limit) {
-    int before = shell_.prompts;
+    int before = frontEnd_.prompts;
     for (Timestamp start = clock_.now; clock_.now - start < limit;) {
       clock_.now += 60;
       Timestamp tick = clock_.now;
       scheduler_.Tick();
-      if (shell_.prompts > before) return tick;
+      if (frontEnd_.prompts > before) return tick;
     }
     return 0;
   }
 
   test_support::ScratchDir dir_;
-  std::string exe_, ini_, log_;
+  std::string ini_, log_;
   FakeClock clock_;
-  FakeShell shell_{clock_};
-  PromptScheduler scheduler_{shell_, clock_};
+  FakeFrontEnd frontEnd_{clock_};
+  PromptScheduler scheduler_{frontEnd_, clock_, AsciiCompareNoCase};
 };
 
 std::string Ini(const std::string& vekKeys) { return "[VEK]\r\n" + vekKeys; }
@@ -149,13 +166,13 @@ TEST_F(PromptSchedulerTest, StartDecidesQuitMarkerAndFirstPrompt) {
     SCOPED_TRACE(c.name);
     std::remove(ini_.c_str());
     std::remove(log_.c_str());
-    shell_.calls.clear();
+    frontEnd_.calls.clear();
     clock_.now = T;
-    PromptScheduler scheduler(shell_, clock_);
+    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
     if (!c.ini.empty()) test_support::WriteBytes(ini_, c.ini);
-    scheduler.Start(SettingsFile::LoadOptions());
+    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
 
-    EXPECT_EQ(shell_.calls, c.calls);
+    EXPECT_EQ(frontEnd_.calls, c.calls);
     EXPECT_EQ(ReadBytes(log_), c.quitMarker ? StampLine(c.quitMarker, "\t-quit-\r\n\r\n") : "");
     EXPECT_EQ(Mark("LastCheck"), c.lastCheckAfter);
     EXPECT_EQ(Mark("QuitTime"), c.quitTimeAfter);
@@ -189,7 +206,7 @@ TEST_F(PromptSchedulerTest, PromptComesOneIntervalAfterTheLastOneClosed) {
 
 TEST_F(PromptSchedulerTest, ExactlyOneIntervalWaitsForTheNextTick) {
   StartWith(Ini(Marks(T - 3600, T - 3000)));
-  EXPECT_EQ(shell_.prompts, 0);
+  EXPECT_EQ(frontEnd_.prompts, 0);
   EXPECT_EQ(TickUntilPrompt(60), T + 60);
 }
 
@@ -211,27 +228,27 @@ TEST_F(PromptSchedulerTest, ClockSetBackHoldsPromptsAndHeartbeat) {
   clock_.now = T - 5000;  // set back further
   scheduler_.Tick();
   EXPECT_EQ(Mark("QuitTime"), T);
-  EXPECT_EQ(shell_.prompts, 0);
+  EXPECT_EQ(frontEnd_.prompts, 0);
   clock_.now = T;
   // No prompt until now exceeds lastCheck + interval.
   EXPECT_EQ(TickUntilPrompt(3 * 3600), T + 4620);
 }
 
 TEST_F(PromptSchedulerTest, ClickWhilePromptIsOpenChangesNothing) {
-  shell_.duringPrompt = [this] { scheduler_.Ask(PromptOrigin::OnRequest); };
+  frontEnd_.duringPrompt = [this] { scheduler_.Ask(PromptOrigin::OnRequest); };
   StartWith("");
-  EXPECT_EQ(shell_.calls, kAutomaticPrompt);
-  EXPECT_EQ(shell_.prompts, 1);
+  EXPECT_EQ(frontEnd_.calls, kAutomaticPrompt);
+  EXPECT_EQ(frontEnd_.prompts, 1);
   EXPECT_EQ(scheduler_.CurrentOrigin(), PromptOrigin::Automatic);
 }
 
 TEST_F(PromptSchedulerTest, PromptOnRequestNeverBeeps) {
   StartWith(Ini(Marks(T - 60, T - 60)));
-  shell_.calls.clear();
+  frontEnd_.calls.clear();
   PromptOrigin seen = PromptOrigin::Automatic;
-  shell_.duringPrompt = [&] { seen = scheduler_.CurrentOrigin(); };
+  frontEnd_.duringPrompt = [&] { seen = scheduler_.CurrentOrigin(); };
   scheduler_.Ask(PromptOrigin::OnRequest);
-  EXPECT_EQ(shell_.calls,
+  EXPECT_EQ(frontEnd_.calls,
             (Calls{"ShowBusyIcon", "StopTick", "RunPrompt", "StartTick", "ShowNormalIcon"}));
   EXPECT_EQ(seen, PromptOrigin::OnRequest);
   EXPECT_FALSE(scheduler_.PromptOpen());
@@ -240,16 +257,17 @@ TEST_F(PromptSchedulerTest, PromptOnRequestNeverBeeps) {
 
 TEST_F(PromptSchedulerTest, NormalIconReturnsOnlyAfterTheMarksAreWritten) {
   StartWith("");
-  EXPECT_EQ(shell_.lastCheckAtNormalIcon, std::to_string(T + kPromptSeconds));
+  EXPECT_EQ(frontEnd_.lastCheckAtNormalIcon, std::to_string(T + kPromptSeconds));
 }
 
 TEST_F(PromptSchedulerTest, SilentIsReadAtEachBeep) {
   StartWith(Ini("Minutes=0\r\n" + Marks(T - 60, T - 60)));
-  EXPECT_EQ(shell_.calls[2], "Beep");
+  ASSERT_GT(frontEnd_.calls.size(), 2u);
+  EXPECT_EQ(frontEnd_.calls[2], "Beep");
   SettingsFile::WriteText("VEK", "Silent", "1");
-  shell_.calls.clear();
+  frontEnd_.calls.clear();
   TickUntilPrompt(120);
-  EXPECT_EQ(shell_.calls, (Calls{"RetryTrayAdd", "ShowBusyIcon", "StopTick", "RunPrompt",
+  EXPECT_EQ(frontEnd_.calls, (Calls{"RetryTrayAdd", "ShowBusyIcon", "StopTick", "RunPrompt",
                                  "StartTick", "ShowNormalIcon"}));
 }
 
@@ -265,7 +283,7 @@ TEST_F(PromptSchedulerTest, SessionEndWritesQuitTimeButNotTheHeartbeat) {
 
 TEST_F(PromptSchedulerTest, SessionEndDuringPromptIsWrittenAtOnce) {
   Timestamp quitTimeInside = 0;
-  shell_.duringPrompt = [this, &quitTimeInside] {
+  frontEnd_.duringPrompt = [this, &quitTimeInside] {
     clock_.now += 5;
     scheduler_.OnSessionEnd();
     quitTimeInside = Mark("QuitTime");
@@ -277,12 +295,123 @@ TEST_F(PromptSchedulerTest, SessionEndDuringPromptIsWrittenAtOnce) {
 
 TEST_F(PromptSchedulerTest, EveryTickRetriesTheTrayIcon) {
   StartWith(Ini(Marks(T - 60, T - 60)));
-  shell_.calls.clear();
+  frontEnd_.calls.clear();
   for (int i = 1; i <= 3; ++i) {
     clock_.now = T + 60 * i;
     scheduler_.Tick();
   }
-  EXPECT_EQ(shell_.calls, (Calls{"RetryTrayAdd", "RetryTrayAdd", "RetryTrayAdd"}));
+  EXPECT_EQ(frontEnd_.calls, (Calls{"RetryTrayAdd", "RetryTrayAdd", "RetryTrayAdd"}));
+}
+
+// The whole road of one answer, from the decision the prompt reports to
+// what stands in the log and the settings file afterwards.
+struct DecisionCase {
+  const char* name;
+  Timestamp openedAt;  // the prompt closes kPromptSeconds later
+  PromptDecision decision;
+  std::string logLine;  // after the stamp of the moment the prompt closed
+  std::string job0;     // "Latest" before: Job0=Mail, Job1=Reading
+  std::string job1;
+  bool stops;
+};
+
+TEST_F(PromptSchedulerTest, TheDecisionIsCarriedOutByTheCore) {
+  const Timestamp april = UtcSeconds(2026, 4, 1, 10, 0, 0);
+  const DecisionCase cases[] = {
+      {"log this", T, Decide(PromptDecision::LogThis, "Programming"), "\tProgramming\r\n",
+       "Programming", "Mail", false},
+      {"log this again", T, Decide(PromptDecision::LogThis, "mail"), "\tmail\r\n", "mail",
+       "Reading", false},
+      {"log an empty answer", T, Decide(PromptDecision::LogThis, ""), "\t\r\n", "", "Mail",
+       false},
+      {"line breaks become blanks", T, Decide(PromptDecision::LogThis, "a\r\n[VEK]\nb"),
+       "\ta  [VEK] b\r\n", "a  [VEK] b", "Mail", false},
+      {"first of April: wrapped in the log only", april,
+       Decide(PromptDecision::LogThis, "Reading"), "\tHaving great fun (Reading)\r\n",
+       "Reading", "Mail", false},
+      {"don't log", T, Decide(PromptDecision::DontLog, "ignored"), "", "Mail", "Reading", false},
+      {"stop", T, Decide(PromptDecision::Stop, "ignored"), "", "Mail", "Reading", true},
+  };
+  for (const DecisionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    test_support::WriteBytes(ini_, Ini(Marks(c.openedAt - 60, c.openedAt - 60)) +
+                                       "[Latest]\r\nJob0=Mail\r\nJob1=Reading\r\n");
+    clock_.now = c.openedAt;
+    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
+    frontEnd_.calls.clear();
+    frontEnd_.decision = c.decision;
+    scheduler.Ask(PromptOrigin::OnRequest);
+
+    const Timestamp closed = c.openedAt + kPromptSeconds;
+    EXPECT_EQ(ReadBytes(log_), c.logLine.empty() ? "" : StampLine(closed, c.logLine.c_str()));
+    EXPECT_EQ(Recent(0), c.job0);
+    EXPECT_EQ(Recent(1), c.job1);
+    EXPECT_EQ(Mark("LastCheck"), closed);
+    EXPECT_EQ(Mark("QuitTime"), closed);
+    Calls expected = {"ShowBusyIcon", "StopTick", "RunPrompt", "StartTick", "ShowNormalIcon"};
+    // The end of the run is asked for last, after everything is written.
+    if (c.stops) expected.push_back("RequestStop");
+    EXPECT_EQ(frontEnd_.calls, expected);
+  }
+}
+
+TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
+  std::string missingFolder = dir_.File("missing/VEK.LOG");
+  StartWith(Ini("LogFile=" + missingFolder + "\r\n" + Marks(T - 60, T - 60)));
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  EXPECT_FALSE(test_support::Exists(missingFolder));
+  EXPECT_EQ(Recent(0), "Mail");
+  EXPECT_EQ(Mark("LastCheck"), T + kPromptSeconds);
+}
+
+// The heartbeat counts from the last prompt's close, which wrote "QuitTime".
+TEST_F(PromptSchedulerTest, ClosedPromptRestartsTheHeartbeat) {
+  StartWith("");  // the first tick writes QuitTime at T and prompts
+  const Timestamp closed = T + kPromptSeconds;
+  SettingsFile::WriteTimestamp("QuitTime", 1);
+  clock_.now = closed + 600;
+  scheduler_.Tick();
+  EXPECT_EQ(Mark("QuitTime"), 1);
+  clock_.now = closed + 601;
+  scheduler_.Tick();
+  EXPECT_EQ(Mark("QuitTime"), closed + 601);
+}
+
+struct AliveCase {
+  const char* name;
+  PromptOrigin origin;
+  const char* silent;  // "Silent" when the controls come alive
+  Calls calls;
+};
+
+// The second beep of an automatic prompt, when its controls come alive.
+TEST_F(PromptSchedulerTest, PromptCameAliveBeepsForAutomaticPromptsUnlessSilent) {
+  const AliveCase cases[] = {
+      {"automatic", PromptOrigin::Automatic, "0", {"Beep"}},
+      {"automatic, silenced meanwhile", PromptOrigin::Automatic, "1", {}},
+      {"automatic, silent of letters", PromptOrigin::Automatic, "yes", {"Beep"}},
+      {"on request", PromptOrigin::OnRequest, "0", {}},
+  };
+  StartWith(Ini(Marks(T - 60, T - 60)));
+  for (const AliveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calls inside;
+    frontEnd_.duringPrompt = [&] {
+      SettingsFile::WriteText("VEK", "Silent", c.silent);
+      frontEnd_.calls.clear();
+      scheduler_.PromptCameAlive();
+      inside = frontEnd_.calls;
+    };
+    scheduler_.Ask(c.origin);
+    EXPECT_EQ(inside, c.calls);
+  }
+  // Outside a prompt there is nothing to come alive.
+  frontEnd_.calls.clear();
+  scheduler_.PromptCameAlive();
+  EXPECT_EQ(frontEnd_.calls, Calls{});
 }
 
 }  // namespace

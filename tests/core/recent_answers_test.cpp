@@ -1,12 +1,12 @@
-#include "core/recent_answers.h"
+#include "recent_answers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/text.h"
-#include "settings/settings_file.h"
+#include "text.h"
+#include "settings_file.h"
 #include "test_support.h"
 
 namespace {

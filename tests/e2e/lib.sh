@@ -54,7 +54,7 @@ REGEDIT4
 EOF
   wine regedit /S "$(winepath_of "$tpl/settings.reg")" >>"$tpl/wineboot.log" 2>&1
   wineserver -w
-  if [ -f /usr/include/X11/XKBlib.h ] && cc -O2 -o "$tpl/bellwatch" "$E2E_HERE/bellwatch.c" -lX11 2>"$tpl/bellwatch.log"; then
+  if [ -f /usr/include/X11/XKBlib.h ] && cc -O2 -Wall -Wextra -o "$tpl/bellwatch" "$E2E_HERE/bellwatch.c" -lX11 2>"$tpl/bellwatch.log"; then
     :
   else
     echo "note: no X development headers (libx11-dev): beeps are not counted" >"$tpl/bellwatch.log"

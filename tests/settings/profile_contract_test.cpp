@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "settings/profile.h"
+#include "profile.h"
 #include "test_support.h"
 
 namespace {
@@ -373,21 +373,6 @@ TEST_F(ProfileContract, ThousandsOfSections) {
   EXPECT_EQ("0", Read("VEK", "Silent", "x", path_));
   EXPECT_EQ("7", Read("S2500", "Minutes", "x", path_));
   EXPECT_EQ("2499", Read("S2499", "Minutes", "x", path_));
-}
-
-TEST(ExecutablePath, NamesThisProgram) {
-  char buffer[256];
-  int n = ExecutablePath(buffer, sizeof buffer);
-  ASSERT_GT(n, 0);
-  EXPECT_EQ(static_cast<size_t>(n), std::string(buffer).size());
-  EXPECT_NE(std::string::npos, std::string(buffer).find("settings_tests")) << buffer;
-  EXPECT_TRUE(Exists(buffer)) << buffer;
-}
-
-TEST(ExecutablePath, TooSmallBufferGivesNothing) {
-  char buffer[4] = {'#', '#', '#', '#'};
-  EXPECT_EQ(0, ExecutablePath(buffer, sizeof buffer));
-  EXPECT_EQ('\0', buffer[0]);
 }
 
 }  // namespace

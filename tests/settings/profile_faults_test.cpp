@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "settings/profile.h"
+#include "profile.h"
 #include "test_support.h"
 
 namespace {
@@ -77,7 +77,9 @@ TEST_P(WritePermission, FailsCleanlyWhereTheBitsSayNo) {
   EXPECT_EQ(expectedNames, folder.Names()) << "no temporary file is left behind";
   if (c.writes) {
     EXPECT_EQ("45", Read("Minutes", "x", path));
-    if (c.fileExists) EXPECT_EQ(c.fileMode, Mode(path));
+    if (c.fileExists) {
+      EXPECT_EQ(c.fileMode, Mode(path));
+    }
   } else if (c.fileExists) {
     EXPECT_EQ(c.fileMode, Mode(path));
     chmod(path.c_str(), 0600);  // so that we may look, root or not

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #endif
 
-#include "settings/profile.h"
-#include "settings/settings_file.h"
+#include "profile.h"
+#include "settings_file.h"
 #include "test_support.h"
 
 namespace {
@@ -77,31 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DerivePath_, ::testing::ValuesIn(kDeriveCases),
                            return std::string(info.param.name);
                          });
 
-TEST(SettingsPath, InitDerivesItBesideTheExecutable) {
-  Init("C:\\Tools\\VEK.EXE");
-  EXPECT_STREQ("C:\\Tools\\VEK.INI", Path());
-  EXPECT_STREQ("C:\\Tools\\VEK.EXE", ExecutablePathForRun());
-  Init("");
-  EXPECT_STREQ("VEK.INI", Path());
+TEST(SettingsPath, LocationsBesideTheExecutableShareOneRule) {
+  FileLocations beside = LocationsBeside("C:\\Tools\\VEK.EXE");
+  EXPECT_STREQ("C:\\Tools\\VEK.INI", beside.settingsPath);
+  EXPECT_STREQ("C:\\Tools\\VEK.LOG", beside.defaultLogPath);
+  FileLocations unknown = LocationsBeside("");
+  EXPECT_STREQ("VEK.INI", unknown.settingsPath);
+  EXPECT_STREQ("VEK.LOG", unknown.defaultLogPath);
   UsePath("D:\\elsewhere.ini");
   EXPECT_STREQ("D:\\elsewhere.ini", Path());
-  EXPECT_STREQ("", ExecutablePathForRun());
 }
-
-#ifdef _WIN32
-// Natively an executable has no extension, so only Windows shows the rule on
-// a real path.
-TEST(SettingsPath, FromThisProgramsOwnPath) {
-  char executable[kPathSize];
-  ASSERT_GT(ExecutablePath(executable, kPathSize), 0);
-  Init(executable);
-  std::string expected = executable;
-  ASSERT_GT(expected.size(), 4u);
-  EXPECT_EQ(".exe", expected.substr(expected.size() - 4));
-  expected.replace(expected.size() - 3, 3, "INI");
-  EXPECT_EQ(expected, Path());
-}
-#endif
 
 // --- Decimal numbers ---------------------------------------------------------
 

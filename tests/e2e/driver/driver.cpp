@@ -65,16 +65,21 @@
 #include <string>
 #include <vector>
 
+#include "identity.h"
+#include "resource.h"
+
 namespace {
 
-const char* const kMainClass = "VekWindow";
-const char* const kMainTitle = "VEK";
+const char* const kMainClass = kWindowClass;
+const char* const kMainTitle = kWindowTitle;
 const char* const kPromptClass = "#32770";
 const wchar_t* const kPromptTitle = L"Vek";
-const int kAnswerId = 1003;
-const int kLogoId = 1002;
-const int kLiveIds[] = {1, 2, 3, kAnswerId};
-const int kControlIds[] = {65535, kAnswerId, 1, 2, 3, 1001, kLogoId};
+const int kAnswerId = IDC_ANSWER;
+const int kLogoId = IDC_LOGO;
+const int kQuestionId = 65535;  // the question label has no id of its own
+const int kLiveIds[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, kAnswerId};
+const int kControlIds[] = {kQuestionId, kAnswerId, IDC_LOG_THIS, IDC_DONT_LOG,
+                           IDC_STOP,    IDC_HOME_LINK, kLogoId};
 const int kPollMs = 10;
 const UINT kCrossProcessTimeoutMs = 2000;
 

@@ -1,4 +1,4 @@
-#include "core/text.h"
+#include "text.h"
 
 static unsigned char FoldAscii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;

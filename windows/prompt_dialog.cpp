@@ -1,15 +1,13 @@
-#include "shell/prompt_dialog.h"
+#include "prompt_dialog.h"
 
 #include <shellapi.h>
 
 #include "build_settings.h"
-#include "core/activity_log.h"
-#include "core/inline_completion.h"
-#include "core/recent_answers.h"
-#include "core/text.h"
+#include "inline_completion.h"
+#include "platform.h"
+#include "recent_answers.h"
 #include "resource.h"
-#include "settings/settings_file.h"
-#include "shell/platform.h"
+#include "text.h"
 
 namespace PromptDialog {
 namespace {
@@ -19,7 +17,10 @@ constexpr UINT kWakeDelayMs = 1500;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 const int kLiveControls[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, IDC_ANSWER};
 
-// The entries as listed, for the completion; one prompt at a time.
+// One prompt at a time: the scheduler that opened it, the user's choice, and
+// the entries as listed, for the completion.
+PromptScheduler* g_scheduler = nullptr;
+PromptDecision g_decision;
 RecentAnswers::List g_shown;
 // True while the completion writes the field, so its own change is not
 // taken for the user's.
@@ -29,7 +30,7 @@ void EnableAnswer(HWND dialog) {
   for (int id : kLiveControls) EnableWindow(GetDlgItem(dialog, id), TRUE);
 }
 
-BOOL OnInitDialog(HWND dialog, PromptOrigin origin) {
+BOOL OnInitDialog(HWND dialog) {
   InlineCompletion::ResetRememberedText();
   g_shown = RecentAnswers::Load();
   HWND combo = GetDlgItem(dialog, IDC_ANSWER);
@@ -38,7 +39,7 @@ BOOL OnInitDialog(HWND dialog, PromptOrigin origin) {
   }
   if (g_shown.count > 0) SetDlgItemTextA(dialog, IDC_ANSWER, g_shown.Initial());
   InvalidateRect(dialog, nullptr, TRUE);
-  if (origin == PromptOrigin::Automatic) {
+  if (g_scheduler->CurrentOrigin() == PromptOrigin::Automatic) {
     // No focus either: the user may be typing elsewhere.
     SetTimer(dialog, kWakeTimerId, kWakeDelayMs, nullptr);
   } else {
@@ -57,7 +58,12 @@ void OnShowWindow(HWND dialog) {
 void OnWakeTimer(HWND dialog) {
   KillTimer(dialog, kWakeTimerId);
   EnableAnswer(dialog);
-  if (!SettingsFile::ReadSilent()) SystemBeep();
+  g_scheduler->PromptCameAlive();
+}
+
+void Close(HWND dialog, PromptDecision::Action action) {
+  g_decision.action = action;
+  EndDialog(dialog, 1);
 }
 
 INT_PTR OnCtlColorStatic(HWND dialog, WPARAM wParam, LPARAM lParam) {
@@ -68,14 +74,8 @@ INT_PTR OnCtlColorStatic(HWND dialog, WPARAM wParam, LPARAM lParam) {
 }
 
 void OnLogThis(HWND dialog) {
-  char answer[kAnswerSize];
-  GetDlgItemTextA(dialog, IDC_ANSWER, answer, sizeof answer);
-  FlattenLineBreaks(answer);
-  ActivityLog::AppendAnswer(answer, SystemNow());
-  // Promoted even when the log could not be written: the answer is not lost
-  // from the list.
-  RecentAnswers::Promote(answer, CompareNoCase);
-  EndDialog(dialog, 1);
+  GetDlgItemTextA(dialog, IDC_ANSWER, g_decision.answer, sizeof g_decision.answer);
+  Close(dialog, PromptDecision::LogThis);
 }
 
 void OnAnswerEdited(HWND dialog) {
@@ -112,12 +112,10 @@ void OnCommand(HWND dialog, WPARAM wParam) {
       OnLogThis(dialog);
       return;
     case IDC_DONT_LOG:
-      EndDialog(dialog, 1);
+      Close(dialog, PromptDecision::DontLog);
       return;
     case IDC_STOP:
-      // Served by the message loop once the scheduler has written its marks.
-      PostQuitMessage(0);
-      EndDialog(dialog, 1);
+      Close(dialog, PromptDecision::Stop);
       return;
   }
   WORD id = LOWORD(wParam);
@@ -129,11 +127,12 @@ void OnCommand(HWND dialog, WPARAM wParam) {
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      return OnInitDialog(dialog, static_cast<PromptOrigin>(lParam));
+      return OnInitDialog(dialog);
     case WM_SHOWWINDOW:
       OnShowWindow(dialog);
       return FALSE;
     case WM_TIMER:
+      if (wParam != kWakeTimerId) return FALSE;
       OnWakeTimer(dialog);
       return TRUE;
     case WM_CTLCOLORSTATIC:
@@ -147,11 +146,12 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void RunPrompt(HINSTANCE instance, PromptOrigin origin) {
-  // A template that cannot be loaded returns at once; the caller carries on
-  // as after a closed prompt.
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROMPT), nullptr, DialogProc,
-                  static_cast<LPARAM>(origin));
+PromptDecision RunPrompt(HINSTANCE instance, PromptScheduler& scheduler) {
+  g_scheduler = &scheduler;
+  g_decision = PromptDecision();
+  // A template that cannot be loaded returns at once, deciding nothing.
+  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROMPT), nullptr, DialogProc, 0);
+  return g_decision;
 }
 
 }  // namespace PromptDialog

@@ -1,4 +1,4 @@
-// Small text helpers for the fixed-size buffers the core works in.
+// Bounded text helpers for the fixed-size buffers every layer works in.
 #pragma once
 
 // Copies at most size - 1 bytes of source and terminates; returns the length.

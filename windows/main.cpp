@@ -2,20 +2,18 @@
 // messages, the minute tick, and the message loop until "Stop".
 #include <windows.h>
 
-#include "core/activity_log.h"
-#include "core/prompt_scheduler.h"
+#include "activity_log.h"
+#include "front_end.h"
+#include "identity.h"
+#include "platform.h"
+#include "prompt_dialog.h"
+#include "prompt_scheduler.h"
 #include "resource.h"
-#include "settings/profile.h"
-#include "settings/settings_file.h"
-#include "shell/messages.h"
-#include "shell/platform.h"
-#include "shell/prompt_dialog.h"
-#include "shell/tray_icon.h"
+#include "settings_file.h"
+#include "tray_icon.h"
 
 namespace {
 
-constexpr const char* kWindowClass = "VekWindow";
-constexpr const char* kWindowTitle = "VEK";
 constexpr UINT kTickMs = 60000;
 
 HINSTANCE g_instance = nullptr;
@@ -29,7 +27,7 @@ class SystemClock : public Clock {
   Timestamp Now() override { return SystemNow(); }
 };
 
-class WindowsShell : public Shell {
+class WindowsFrontEnd : public FrontEnd {
  public:
   void RetryTrayAdd() override { TrayIcon::RetryTrayAdd(); }
   void ShowBusyIcon() override { TrayIcon::ShowBusyIcon(); }
@@ -38,14 +36,16 @@ class WindowsShell : public Shell {
   void StopTick() override { KillTimer(nullptr, g_tickTimer); }
   // A failed restart leaves no tick until a prompt on request restarts it.
   void StartTick() override { g_tickTimer = SetTimer(nullptr, 0, kTickMs, OnTick); }
-  void RunPrompt() override;
+  PromptDecision RunPrompt() override;
+  // Served by the message loop, after the scheduler has finished its sequence.
+  void RequestStop() override { PostQuitMessage(0); }
 };
 
 SystemClock g_clock;
-WindowsShell g_shell;
-PromptScheduler g_scheduler(g_shell, g_clock);
+WindowsFrontEnd g_frontEnd;
+PromptScheduler g_scheduler(g_frontEnd, g_clock, CompareNoCase);
 
-void WindowsShell::RunPrompt() { PromptDialog::RunPrompt(g_instance, g_scheduler.CurrentOrigin()); }
+PromptDecision WindowsFrontEnd::RunPrompt() { return PromptDialog::RunPrompt(g_instance, g_scheduler); }
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { g_scheduler.Tick(); }
 
@@ -93,8 +93,13 @@ HWND CreateMainWindow() {
 
 void RunMessageLoop() {
   MSG message;
-  // Only the quit request ends the loop; an error result is dispatched on.
-  while (GetMessageA(&message, nullptr, 0, 0) != 0) {
+  // The quit request ends the loop. -1 leaves `message` unfilled, so it is
+  // never dispatched; with no window named it can only mean the loop itself
+  // is broken, and retrying would spin, so the run ends as after "Stop" (the
+  // marks on disk are at most a heartbeat old).
+  for (;;) {
+    BOOL result = GetMessageA(&message, nullptr, 0, 0);
+    if (result == 0 || result == -1) return;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -117,7 +122,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ActivityLog::InitTimeZone();
   char executable[kPathSize];
   ExecutablePath(executable, sizeof executable);
-  SettingsFile::Init(executable);
+  // Both files live beside the program unless "LogFile" says otherwise.
+  const SettingsFile::FileLocations files = SettingsFile::LocationsBeside(executable);
+  SettingsFile::UsePath(files.settingsPath);
 
   g_mainWindow = CreateMainWindow();
   if (g_mainWindow == nullptr) ShowStartupProblem("Main window not created.");
@@ -126,7 +133,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (g_tickTimer == 0) {
     ShowStartupProblem("Not enough timers.");
   } else {
-    g_scheduler.Start(SettingsFile::LoadOptions());
+    g_scheduler.Start(SettingsFile::LoadOptions(), files.defaultLogPath);
     RunMessageLoop();
   }
 

@@ -1,29 +1,33 @@
-#include "core/tray_retry.h"
+#include "tray_retry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The shell's add: the taskbar takes the icon from tick `readyAtTick` on
-// (0 is the add at window creation, 1 the start-up tick, then one a minute).
+// A taskbar that takes the icon from tick `readyAtTick` on (0 is the add at
+// window creation, 1 the start-up tick, then one a minute).
 struct Taskbar {
   int readyAtTick;
   int adds = 0;
-  bool Add(int tick) {
+  int tick = 0;
+  bool Add() {
     ++adds;
     return tick >= readyAtTick;
   }
 };
 
-// Runs creation and `ticks` ticks the way the shell does; returns the tick at
-// which the icon came up, or -1.
+// Creation and `ticks` ticks, as TrayIcon drives the counter; returns the
+// tick at which the icon came up, or -1.
 int IconTick(Taskbar& taskbar, int ticks) {
   TrayRetryCounter counter;
   int upAt = -1;
-  if (taskbar.Add(0)) counter.Succeeded(), upAt = 0;
-  for (int tick = 1; tick <= ticks; ++tick) {
-    if (counter.TakeAttempt() && taskbar.Add(tick)) counter.Succeeded(), upAt = tick;
-  }
+  auto add = [&] {
+    bool up = taskbar.Add();
+    if (up && upAt < 0) upAt = taskbar.tick;
+    return up;
+  };
+  counter.FirstAdd(add);
+  for (taskbar.tick = 1; taskbar.tick <= ticks; ++taskbar.tick) counter.Retry(add);
   return upAt;
 }
 
@@ -48,11 +52,14 @@ TEST(TrayRetryTest, TenRetriesOnePerTickAfterAFailedFirstAdd) {
   }
 }
 
-TEST(TrayRetryTest, SucceededStopsAllFurtherAttempts) {
+// An icon the taskbar drops later (a restarted taskbar) is not put up again.
+TEST(TrayRetryTest, NoAddAfterOneHasWorked) {
   TrayRetryCounter counter;
-  ASSERT_TRUE(counter.TakeAttempt());
-  counter.Succeeded();
-  EXPECT_FALSE(counter.TakeAttempt());
+  int adds = 0;
+  counter.FirstAdd([&] { return ++adds, false; });
+  counter.Retry([&] { return ++adds, true; });
+  for (int tick = 0; tick < 20; ++tick) counter.Retry([&] { return ++adds, false; });
+  EXPECT_EQ(adds, 2);
   EXPECT_EQ(counter.Remaining(), 0);
 }
 

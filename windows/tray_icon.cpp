@@ -1,15 +1,15 @@
-#include "shell/tray_icon.h"
+#include "tray_icon.h"
 
 #include <shellapi.h>
 
-#include "core/tray_retry.h"
-#include "shell/messages.h"
+#include "tray_retry.h"
+#include "identity.h"
 
 namespace TrayIcon {
 namespace {
 
 constexpr UINT kIconId = 1;
-// The oldest form of the record: every shell takes it.
+// The oldest form of the record: every taskbar takes it.
 constexpr DWORD kRecordSize = NOTIFYICONDATAA_V1_SIZE;
 static_assert(kRecordSize == 88, "the 88-byte notify record");
 
@@ -53,12 +53,10 @@ void UseIcons(HICON normal, HICON busy) {
 
 void Add(HWND window) {
   g_window = window;
-  if (TryAdd()) g_retries.Succeeded();
+  g_retries.FirstAdd(TryAdd);
 }
 
-void RetryTrayAdd() {
-  if (g_retries.TakeAttempt() && TryAdd()) g_retries.Succeeded();
-}
+void RetryTrayAdd() { g_retries.Retry(TryAdd); }
 
 void ShowBusyIcon() { ShowIcon(g_busy); }
 

@@ -1,13 +1,11 @@
-// Types shared by the core, the settings module and the shell.
+// Types and sizes every layer shares: the settings module below the core,
+// the core, and each front end.
 #pragma once
 #include <cstdint>
 
 // Seconds since 1970-01-01 00:00:00 UTC. Held in 64 bits so the program keeps
 // working past January 2038; the settings file stores it as decimal text.
 using Timestamp = std::int64_t;
-
-// Why a prompt opens: the interval ran out, or the user asked for it.
-enum class PromptOrigin { Automatic, OnRequest };
 
 // An answer: at most 79 bytes of 8-bit text plus the terminating zero.
 constexpr int kAnswerSize = 80;
@@ -16,5 +14,5 @@ constexpr int kAnswerSize = 80;
 constexpr int kPathSize = 256;
 
 // The platform's comparison without regard to case: 0 when the texts match.
-// On Windows it is lstrcmpiA; elsewhere AsciiCompareNoCase (core/text.h).
+// On Windows it is lstrcmpiA; elsewhere AsciiCompareNoCase (text.h).
 using TextCompare = int (*)(const char* a, const char* b);

@@ -1,0 +1,52 @@
+// The front-end interface: what PromptScheduler needs from the program that
+// shows it on screen (VEK.EXE's windows/ today; tests use a recording fake).
+//
+// The front end owns windows, icons, the tick and the prompt's controls, and
+// nothing of the diary's rules: it reports what the user decided and the
+// scheduler writes the record, remembers the answer and keeps the marks.
+//
+// Every call comes from the one user-interface thread. RunPrompt runs the
+// prompt's own modal loop, so while it is inside, the scheduler may be
+// re-entered: Ask(OnRequest) (a tray click, a second start), OnSessionEnd,
+// and PromptCameAlive from the prompt itself. No tick arrives then, because
+// StopTick came first.
+#pragma once
+#include "types.h"
+
+// Why a prompt opens: the interval ran out, or the user asked for it.
+enum class PromptOrigin { Automatic, OnRequest };
+
+// What the user chose in a prompt.
+struct PromptDecision {
+  enum Action { DontLog, LogThis, Stop };
+  Action action = DontLog;
+  char answer[kAnswerSize] = "";  // the field's text, for LogThis
+};
+
+class FrontEnd {
+ public:
+  virtual void RetryTrayAdd() = 0;    // one more try at the tray icon, if tries remain
+  virtual void ShowBusyIcon() = 0;    // grey stopwatch
+  virtual void ShowNormalIcon() = 0;  // normal stopwatch
+  virtual void Beep() = 0;            // the standard system beep
+  virtual void StopTick() = 0;        // no tick until StartTick
+  virtual void StartTick() = 0;       // one tick a minute, counted from now
+  // Shows the prompt modally and returns the user's decision once it has
+  // closed. A prompt that cannot be shown returns DontLog at once.
+  virtual PromptDecision RunPrompt() = 0;
+  // Ends the run once control is back in the front end's own loop; called
+  // after everything of the last prompt has been written.
+  virtual void RequestStop() = 0;
+
+ protected:
+  ~FrontEnd() = default;
+};
+
+// The current time. The front end reads the system clock; tests set it.
+class Clock {
+ public:
+  virtual Timestamp Now() = 0;
+
+ protected:
+  ~Clock() = default;
+};
