@@ -64,9 +64,30 @@ class Field {
   bool completed_ = false;
 };
 
+// One thing the user (or the prompt) does to the field.
+struct Action {
+  enum Kind { kType, kBackspace, kSelectAll, kCaretAt, kShow } kind;
+  std::string chars;  // typed or shown text
+  int position = 0;   // for kCaretAt
+};
+Action Type(const std::string& chars) { return {Action::kType, chars}; }
+Action Show(const std::string& text) { return {Action::kShow, text}; }  // not a user edit
+const Action kBackspace{Action::kBackspace, ""};
+const Action kSelectAll{Action::kSelectAll, ""};
+Action CaretAt(int position) { return {Action::kCaretAt, "", position}; }
+
+void Do(Field& field, const Action& action) {
+  switch (action.kind) {
+    case Action::kType: field.Type(action.chars); break;
+    case Action::kBackspace: field.Backspace(); break;
+    case Action::kSelectAll: field.SelectAll(); break;
+    case Action::kCaretAt: field.MoveCaret(action.position); break;
+    case Action::kShow: field.Show(action.chars); break;
+  }
+}
+
 struct Step {
-  enum Action { kType, kBackspace, kTypeInMiddle } action;
-  const char* chars;
+  Action action;
   const char* text;
   const char* highlighted;
   const char* remembered;
@@ -75,125 +96,118 @@ struct Step {
 TEST(InlineCompletionTest, WalkThrough) {
   Field field({"Programming", "Reading", "proof reading"});
   const Step steps[] = {
-      {Step::kType, "p", "programming", "rogramming", "p"},
-      {Step::kType, "r", "programming", "ogramming", "pr"},
-      {Step::kBackspace, "", "pr", "", "pr"},  // an unchanged length never completes
-      {Step::kType, "x", "prx", "", "prx"},
-      {Step::kTypeInMiddle, "o", "porx", "", "porx"},
+      {Type("p"), "programming", "rogramming", "p"},
+      {Type("r"), "programming", "ogramming", "pr"},
+      {kBackspace, "pr", "", "pr"},  // an unchanged length never completes
+      {Type("x"), "prx", "", "prx"},
+      {CaretAt(1), "prx", "", "prx"},
+      {Type("o"), "porx", "", "porx"},  // typed in the middle
   };
   for (const Step& s : steps) {
-    if (s.action == Step::kBackspace) {
-      field.Backspace();
-    } else {
-      if (s.action == Step::kTypeInMiddle) field.MoveCaret(1);
-      field.Type(s.chars);
-    }
-    EXPECT_EQ(field.text(), s.text) << "after " << s.chars;
-    EXPECT_EQ(field.highlighted(), s.highlighted) << "after " << s.chars;
-    EXPECT_EQ(field.remembered(), s.remembered) << "after " << s.chars;
+    Do(field, s.action);
+    EXPECT_EQ(field.text(), s.text) << "after " << s.action.chars;
+    EXPECT_EQ(field.highlighted(), s.highlighted) << "after " << s.action.chars;
+    EXPECT_EQ(field.remembered(), s.remembered) << "after " << s.action.chars;
   }
 }
 
-TEST(InlineCompletionTest, TypedLettersKeepTheirCase) {
-  Field field({"Programming"});
-  field.Type("P");
-  field.Type("R");
-  field.Type("O");
-  EXPECT_EQ(field.text(), "PROgramming");
-  EXPECT_EQ(field.highlighted(), "gramming");
+// Where a sequence of edits leaves the field.
+struct Scenario {
+  const char* name;
+  std::vector<std::string> entries;
+  std::vector<Action> actions;
+  bool completed;  // by the last action
+  std::string text;
+  std::string highlighted;
+  std::string remembered;
+};
+
+TEST(InlineCompletionTest, Scenarios) {
+  const std::string long78(78, 'a');
+  const Scenario scenarios[] = {
+      {"typed letters keep their case", {"Programming"}, {Type("P"), Type("R"), Type("O")},
+       true, "PROgramming", "gramming", "PRO"},
+      {"first match in list order", {"Reading", "proof reading", "Programming"},
+       {Type("p")}, true, "proof reading", "roof reading", "p"},
+      {"a later match once the first stops matching",
+       {"Reading", "proof reading", "Programming"},
+       {Type("p"), Type("r"), Type("o"), Type("g")}, true, "programming", "ramming", "prog"},
+      {"pasting several characters never completes", {"Programming"}, {Type("Prog")}, false,
+       "Prog", "", "Prog"},
+      // With 78 characters remembered, only the first pasted one is read.
+      {"paste at the read limit qualifies", {long78 + "b-and-more"},
+       {Show(long78), Type("b"), kBackspace, Type("bcd")}, true, long78 + "b", "",
+       long78 + "b"},  // the field holds no more than 79 characters
+      {"replacing the opened text completes from an empty memory", {"Programming", "Reading"},
+       {Show("Reading"), kSelectAll, Type("p")}, true, "programming", "rogramming", "p"},
+      {"replacing typed text does not complete", {"Programming", "Reading"},
+       {Type("Reading x"), kSelectAll, Type("p")}, false, "p", "", "p"},
+      {"empty list", {}, {Type("p")}, false, "p", "", "p"},
+      {"no entry matches", {"Reading"}, {Type("x")}, false, "x", "", "x"},
+      {"deleting everything never completes", {"Programming"},
+       {Type("p"), kBackspace, kBackspace}, false, "", "", ""},
+      {"a pick from the list leaves the memory", {"Programming", "Reading"},
+       {Type("x"), Show("Reading")}, false, "Reading", "", "x"},
+      {"after a pick the next character is judged against the memory",
+       {"Programming", "Reading"}, {Type("x"), Show("Reading"), Type("s")}, false, "Readings",
+       "", "Readings"},
+  };
+  for (const Scenario& c : scenarios) {
+    SCOPED_TRACE(c.name);
+    Field field(c.entries);
+    for (const Action& action : c.actions) Do(field, action);
+    EXPECT_EQ(field.completed(), c.completed);
+    EXPECT_EQ(field.text(), c.text);
+    EXPECT_EQ(field.highlighted(), c.highlighted);
+    EXPECT_EQ(field.remembered(), c.remembered);
+  }
 }
 
-TEST(InlineCompletionTest, FirstMatchingEntryInListOrderWins) {
-  Field field({"Reading", "proof reading", "Programming"});
-  field.Type("p");
-  EXPECT_EQ(field.text(), "proof reading");
-  field.Type("r");
-  field.Type("o");
-  EXPECT_EQ(field.text(), "proof reading");
-  field.Type("g");
-  EXPECT_EQ(field.text(), "programming");
-  EXPECT_EQ(field.highlighted(), "ramming");
-}
+// Calls the rule the way the dialog does, with the selection it read.
+struct CallCase {
+  const char* name;
+  const char* remembered;  // before the call
+  int selectionStart, selectionEnd, textLength;
+  const char* text;
+  bool completes;
+  const char* newText;
+  int newStart, newEnd;
+  const char* rememberedAfter;
+};
 
-TEST(InlineCompletionTest, PastingSeveralCharactersNeverCompletes) {
-  Field field({"Programming"});
-  field.Type("Prog");
-  EXPECT_FALSE(field.completed());
-  EXPECT_EQ(field.text(), "Prog");
-  EXPECT_EQ(field.remembered(), "Prog");
-}
-
-TEST(InlineCompletionTest, PasteAtTheReadLimitQualifies) {
-  // With 78 characters remembered, only the first pasted one is read.
-  std::string start(78, 'a');
-  Field field({start + "b-and-more"});
-  field.Show(start);
-  field.Type("b");  // remembered is empty: not one longer, so only remembered
-  field.Backspace();
-  EXPECT_EQ(field.remembered(), start);
-  field.Type("bcd");
-  EXPECT_TRUE(field.completed());
-  EXPECT_EQ(field.remembered(), start + "b");
-}
-
-TEST(InlineCompletionTest, ReplacingTheWholeTextCompletesOnlyFromAnEmptyMemory) {
-  Field opened({"Programming", "Reading"});
-  opened.Show("Reading");  // the most recent answer, not a user edit
-  opened.SelectAll();
-  opened.Type("p");
-  EXPECT_EQ(opened.text(), "programming");
-  EXPECT_EQ(opened.highlighted(), "rogramming");
-
-  Field typed({"Programming", "Reading"});
-  typed.Type("Reading x");
-  typed.SelectAll();
-  typed.Type("p");
-  EXPECT_FALSE(typed.completed());
-  EXPECT_EQ(typed.text(), "p");
-  EXPECT_EQ(typed.remembered(), "p");
-}
-
-TEST(InlineCompletionTest, NothingToCompleteFrom) {
-  Field empty({});
-  empty.Type("p");
-  EXPECT_FALSE(empty.completed());
-  EXPECT_EQ(empty.text(), "p");
-
-  Field noMatch({"Reading"});
-  noMatch.Type("x");
-  EXPECT_FALSE(noMatch.completed());
-  EXPECT_EQ(noMatch.remembered(), "x");
-}
-
-TEST(InlineCompletionTest, DeletingEverythingNeverCompletes) {
-  Field field({"Programming"});
-  field.Type("p");
-  field.Backspace();  // removes the suggestion
-  field.Backspace();  // removes the p
-  EXPECT_FALSE(field.completed());
-  EXPECT_EQ(field.text(), "");
-  EXPECT_EQ(field.remembered(), "");
-}
-
-TEST(InlineCompletionTest, PickingFromTheListLeavesTheMemory) {
-  Field field({"Programming", "Reading"});
-  field.Type("x");
-  field.Show("Reading");  // picked from the drop-down list
-  EXPECT_EQ(field.remembered(), "x");
-  field.Type("s");  // "Readings" does not start with "x"
-  EXPECT_FALSE(field.completed());
-  EXPECT_EQ(field.remembered(), "Readings");
-}
-
-TEST(InlineCompletionTest, CaretNotAtTheEndDoesNotComplete) {
-  InlineCompletion::ResetRememberedText();
+TEST(InlineCompletionTest, SelectionDecidesAndCuts) {
+  const CallCase cases[] = {
+      {"caret at the end", "p", 2, 2, 2, "pr", true, "programming", 2, 11, "pr"},
+      {"selection ends before the text's end", "", 0, 0, 1, "p", false, "", 0, 0, "p"},
+      // A selection that starts inside the text: the text is cut there first.
+      {"cut at the selection start", "p", 1, 2, 2, "px", true, "programming", 1, 11, "p"},
+      {"cut to nothing", "p", 0, 2, 2, "px", true, "Programming", 0, 11, ""},
+      {"start past the text", "p", 9, 2, 2, "pr", true, "programming", 2, 11, "pr"},
+      {"negative start", "p", -3, 2, 2, "px", true, "Programming", 0, 11, ""},
+  };
   RecentAnswers::List list{};
   CopyText(list.entries[0], kAnswerSize, "Programming");
   list.count = 1;
-  InlineCompletion::Result result;
-  // One more character, but the selection ends before the text's end.
-  EXPECT_FALSE(InlineCompletion::Complete(0, 0, 1, "p", list, AsciiCompareNoCase, &result));
-  EXPECT_STREQ(InlineCompletion::RememberedText(), "p");
+  for (const CallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    InlineCompletion::ResetRememberedText();
+    if (c.remembered[0] != '\0') {
+      InlineCompletion::Result ignored;
+      // One edit that does not qualify leaves exactly the text remembered.
+      InlineCompletion::Complete(0, 0, 99, c.remembered, list, AsciiCompareNoCase, &ignored);
+      ASSERT_STREQ(InlineCompletion::RememberedText(), c.remembered);
+    }
+    InlineCompletion::Result result{};
+    EXPECT_EQ(InlineCompletion::Complete(c.selectionStart, c.selectionEnd, c.textLength, c.text,
+                                         list, AsciiCompareNoCase, &result),
+              c.completes);
+    if (c.completes) {
+      EXPECT_STREQ(result.newText, c.newText);
+      EXPECT_EQ(result.selectionStart, c.newStart);
+      EXPECT_EQ(result.selectionEnd, c.newEnd);
+    }
+    EXPECT_STREQ(InlineCompletion::RememberedText(), c.rememberedAfter);
+  }
 }
 
 TEST(InlineCompletionTest, ResetEmptiesTheMemory) {
