@@ -1,6 +1,7 @@
 // Costs of the core's per-answer work: appending to logs of very different
 // sizes (nothing may read or scan the log), promoting into ten full slots,
-// and completing against ten entries.
+// and completing against ten entries; and of reading a log back, which the
+// report tool does line by line over logs of millions of lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "activity_log.h"
 #include "inline_completion.h"
+#include "log_record.h"
 #include "recent_answers.h"
 #include "text.h"
 #include "settings_file.h"
@@ -37,6 +39,31 @@ void BM_AppendAnswer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppendAnswer)->Arg(1 << 10)->Arg(100 << 20)->Unit(benchmark::kMicrosecond);
+
+// One line of each shape a log holds, parsed in turn, so no one branch is
+// the only one measured.
+void BM_ParseLogLine(benchmark::State& state) {
+  const std::string lines[] = {
+      "Tue Dec 22 09:00:00 2026\tReading the morning mail",
+      "Wed Apr 01 10:00:00 2026\tHaving great fun (Programming)",
+      "Mon Dec 21 18:02:40 2026\t-quit-",
+      "",
+      "Tue Dec 22 09:00:00 2026\t" + std::string(79, 'x'),
+      "a line edited by hand",
+  };
+  const int count = sizeof lines / sizeof lines[0];
+  LogRecord::Line parsed;
+  int i = 0;
+  for (auto _ : state) {
+    const std::string& line = lines[i];
+    i = (i + 1) % count;
+    benchmark::DoNotOptimize(
+        LogRecord::ParseLine(line.data(), static_cast<int>(line.size()), &parsed));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseLogLine);
 
 void BM_PromoteIntoTenFullSlots(benchmark::State& state) {
   test_support::ScratchDir dir;

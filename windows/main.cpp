@@ -2,9 +2,9 @@
 // messages, the minute tick, and the message loop until "Stop".
 #include <windows.h>
 
-#include "activity_log.h"
 #include "front_end.h"
 #include "identity.h"
+#include "log_record.h"
 #include "platform.h"
 #include "prompt_dialog.h"
 #include "prompt_scheduler.h"
@@ -119,7 +119,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HICON busyIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH_BUSY));
   TrayIcon::UseIcons(normalIcon, busyIcon);
 
-  ActivityLog::InitTimeZone();
+  LogRecord::InitTimeZone();
   char executable[kPathSize];
   ExecutablePath(executable, sizeof executable);
   // Both files live beside the program unless "LogFile" says otherwise.

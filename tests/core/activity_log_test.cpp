@@ -19,7 +19,7 @@ class ActivityLogTest : public testing::Test {
  protected:
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
-    ActivityLog::InitTimeZone();
+    LogRecord::InitTimeZone();
     log_ = dir_.File("VEK.LOG");
     ActivityLog::SetPath(log_.c_str());
   }
@@ -135,6 +135,23 @@ TEST_F(ActivityLogTest, QuitMarkerIsStampTabQuitAndAnEmptyLine) {
 TEST_F(ActivityLogTest, NegativeQuitTimeWritesNothing) {
   EXPECT_FALSE(ActivityLog::AppendQuitMarker(-5));
   EXPECT_FALSE(test_support::Exists(log_));
+}
+
+// The stamp has four digits of year: a later local year gets no stamp and
+// no record, rather than a stamp that reads as some other year.
+TEST_F(ActivityLogTest, MomentsPastTheYear9999HaveNoStampAndWriteNothing) {
+  const Timestamp moments[] = {
+      253402300800LL,  // 10000-01-01 00:00:00 UTC
+      253402300799LL,  // a second earlier: 9999 in UTC, already 10000 in Berlin
+  };
+  for (Timestamp moment : moments) {
+    char stamp[ActivityLog::kStampLength + 1] = "untouched";
+    EXPECT_FALSE(ActivityLog::FormatTimeStamp(moment, stamp)) << moment;
+    EXPECT_STREQ(stamp, "untouched") << moment;
+    EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", moment)) << moment;
+    EXPECT_FALSE(ActivityLog::AppendQuitMarker(moment)) << moment;
+    EXPECT_FALSE(test_support::Exists(log_)) << moment;
+  }
 }
 
 TEST_F(ActivityLogTest, UnopenableLogLosesTheRecordQuietly) {

@@ -72,7 +72,7 @@ class PromptSchedulerTest : public testing::Test {
  protected:
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
-    ActivityLog::InitTimeZone();
+    LogRecord::InitTimeZone();
     ini_ = dir_.File("VEK.INI");
     log_ = dir_.File("VEK.LOG");
     SettingsFile::UsePath(ini_.c_str());

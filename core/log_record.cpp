@@ -1,0 +1,241 @@
+#include "log_record.h"
+
+#include <ctime>
+
+#include "text.h"
+
+namespace LogRecord {
+namespace {
+
+constexpr char kDays[] = "SunMonTueWedThuFriSat";
+constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+constexpr char kQuitText[] = "-quit-";
+constexpr char kAprilOpen[] = "Having great fun (";
+constexpr char kAprilClose[] = ")";
+constexpr int kQuitLength = sizeof kQuitText - 1;
+constexpr int kAprilOpenLength = sizeof kAprilOpen - 1;
+constexpr int kAprilCloseLength = sizeof kAprilClose - 1;
+constexpr int kLongestAnswer = kAnswerSize - 1;
+static_assert(kRecordSize == kStampLength + 1 + kAprilOpenLength + kLongestAnswer +
+                                 kAprilCloseLength + 2 + 1,
+              "the record buffer fits the longest answer record");
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int DaysInMonth(int year, int month) {
+  static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDaysIn[month - 1];
+}
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+bool FieldsInRange(const LocalFields& f) {
+  return InRange(f.year, 0, 9999) && InRange(f.month, 1, 12) &&
+         InRange(f.day, 1, DaysInMonth(f.year, f.month)) && InRange(f.hour, 0, 23) &&
+         InRange(f.minute, 0, 59) && InRange(f.second, 0, 60) && InRange(f.weekday, 0, 6);
+}
+
+bool AprilFirst(const LocalFields& f) { return f.month == 4 && f.day == 1; }
+
+char* PutTwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
+char* PutBytes(char* out, const char* bytes, int length) {
+  for (int i = 0; i < length; ++i) *out++ = bytes[i];
+  return out;
+}
+
+// Writes the 24 characters of the stamp; the fields are in range.
+char* PutStamp(const LocalFields& f, char* p) {
+  p = PutBytes(p, kDays + f.weekday * 3, 3);
+  *p++ = ' ';
+  p = PutBytes(p, kMonths + (f.month - 1) * 3, 3);
+  *p++ = ' ';
+  p = PutTwoDigits(p, f.day);
+  *p++ = ' ';
+  p = PutTwoDigits(p, f.hour);
+  *p++ = ':';
+  p = PutTwoDigits(p, f.minute);
+  *p++ = ':';
+  p = PutTwoDigits(p, f.second);
+  *p++ = ' ';
+  p = PutTwoDigits(p, f.year / 100);
+  return PutTwoDigits(p, f.year % 100);
+}
+
+// Reads `count` decimal digits; false on anything else (a blank included).
+bool ReadDigits(const char* text, int count, int* value) {
+  int v = 0;
+  for (int i = 0; i < count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  *value = v;
+  return true;
+}
+
+// The index of a three-letter name in `names`, or -1.
+int FindName(const char* names, int count, const char* text) {
+  for (int i = 0; i < count; ++i) {
+    const char* name = names + i * 3;
+    if (text[0] == name[0] && text[1] == name[1] && text[2] == name[2]) return i;
+  }
+  return -1;
+}
+
+bool StartsWith(const char* text, int length, const char* prefix, int prefixLength) {
+  if (length < prefixLength) return false;
+  for (int i = 0; i < prefixLength; ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
+long DaysSince1970(int year, int month, int day) {
+  int y = year - (month <= 2 ? 1 : 0);
+  int era = (y >= 0 ? y : y - 399) / 400;
+  int yearOfEra = y - era * 400;
+  int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return static_cast<long>(era) * 146097 + dayOfEra - 719468;
+}
+
+}  // namespace
+
+void InitTimeZone() {
+#ifdef _WIN32
+  _tzset();
+#else
+  tzset();
+#endif
+}
+
+bool ToLocalFields(Timestamp moment, LocalFields* fields) {
+  // Before 1970 there is no local time to show.
+  if (moment < 0) return false;
+  std::tm local{};
+#ifdef _WIN32
+  // time_t is 32 bits in this runtime: the 64-bit call reaches past 2038.
+  // One thread, so the runtime's static result is ours alone.
+  __time64_t t = moment;
+  std::tm* converted = _localtime64(&t);
+  if (converted == nullptr) return false;
+  local = *converted;
+#else
+  std::time_t t = static_cast<std::time_t>(moment);
+  if (localtime_r(&t, &local) == nullptr) return false;
+#endif
+  // The stamp has room for four digits of year.
+  if (local.tm_year + 1900 > 9999) return false;
+  *fields = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+             local.tm_min,         local.tm_sec,     local.tm_wday};
+  return true;
+}
+
+bool FormatStamp(const LocalFields& fields, char (&stamp)[kStampLength + 1]) {
+  if (!FieldsInRange(fields)) return false;
+  *PutStamp(fields, stamp) = '\0';
+  return true;
+}
+
+bool ParseStamp(const char* text, int length, LocalFields* fields) {
+  // "Fri Mar 05 09:05:07 1999"
+  //  0   4   8  11 14 17 20
+  if (length != kStampLength) return false;
+  if (text[3] != ' ' || text[7] != ' ' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':' || text[19] != ' ') {
+    return false;
+  }
+  LocalFields f{};
+  f.weekday = FindName(kDays, 7, text);
+  f.month = FindName(kMonths, 12, text + 4) + 1;
+  if (f.weekday < 0 || f.month < 1) return false;
+  if (!ReadDigits(text + 8, 2, &f.day) || !ReadDigits(text + 11, 2, &f.hour) ||
+      !ReadDigits(text + 14, 2, &f.minute) || !ReadDigits(text + 17, 2, &f.second) ||
+      !ReadDigits(text + 20, 4, &f.year)) {
+    return false;
+  }
+  if (!FieldsInRange(f)) return false;
+  *fields = f;
+  return true;
+}
+
+bool WeekdayAgrees(const LocalFields& fields) {
+  // 1970-01-01 was a Thursday; the remainder is kept non-negative for dates
+  // before it.
+  long days = DaysSince1970(fields.year, fields.month, fields.day);
+  return ((days % 7 + 7 + 4) % 7) == fields.weekday;
+}
+
+int ComposeAnswer(const LocalFields& when, const char* answer, char (&record)[kRecordSize]) {
+  if (!FieldsInRange(when)) return 0;
+  char* p = PutStamp(when, record);
+  *p++ = '\t';
+  bool wrapped = AprilFirst(when);
+  if (wrapped) p = PutBytes(p, kAprilOpen, kAprilOpenLength);
+  p += CopyText(p, kAnswerSize, answer);
+  if (wrapped) p = PutBytes(p, kAprilClose, kAprilCloseLength);
+  p = PutBytes(p, "\r\n", 2);
+  *p = '\0';
+  return static_cast<int>(p - record);
+}
+
+int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]) {
+  if (!FieldsInRange(when)) return 0;
+  char* p = PutStamp(when, record);
+  *p++ = '\t';
+  p = PutBytes(p, kQuitText, kQuitLength);
+  p = PutBytes(p, "\r\n\r\n", 4);
+  *p = '\0';
+  return static_cast<int>(p - record);
+}
+
+Kind ParseLine(const char* line, int length, Line* parsed) {
+  *parsed = Line{};
+  parsed->kind = Kind::NotARecord;
+  if (length == 0) {
+    parsed->kind = Kind::EmptyLine;
+    return parsed->kind;
+  }
+  LocalFields when{};
+  if (length <= kStampLength || line[kStampLength] != '\t' ||
+      !ParseStamp(line, kStampLength, &when)) {
+    return parsed->kind;
+  }
+  const char* field = line + kStampLength + 1;
+  int fieldLength = length - kStampLength - 1;
+  if (fieldLength == kQuitLength && StartsWith(field, fieldLength, kQuitText, kQuitLength)) {
+    parsed->kind = Kind::QuitMarker;
+    parsed->when = when;
+    return parsed->kind;
+  }
+  // Only the writer's own wrapping is taken off: the same text on another
+  // day is what the user typed.
+  if (AprilFirst(when) &&
+      StartsWith(field, fieldLength, kAprilOpen, kAprilOpenLength) &&
+      fieldLength >= kAprilOpenLength + kAprilCloseLength &&
+      StartsWith(field + fieldLength - kAprilCloseLength, kAprilCloseLength, kAprilClose,
+                 kAprilCloseLength) &&
+      fieldLength - kAprilOpenLength - kAprilCloseLength <= kLongestAnswer) {
+    field += kAprilOpenLength;
+    fieldLength -= kAprilOpenLength + kAprilCloseLength;
+  }
+  // Longer answers are cut before they are written, and a zero byte would
+  // end the text early: such a line was not written by this program, and
+  // handing back part of it would lose text without a word.
+  if (fieldLength > kLongestAnswer) return parsed->kind;
+  for (int i = 0; i < fieldLength; ++i) {
+    if (field[i] == '\0') return parsed->kind;
+  }
+  for (int i = 0; i < fieldLength; ++i) parsed->answer[i] = field[i];
+  parsed->answer[fieldLength] = '\0';
+  parsed->kind = Kind::Answer;
+  parsed->when = when;
+  return parsed->kind;
+}
+
+}  // namespace LogRecord

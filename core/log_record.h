@@ -1,0 +1,79 @@
+// LogRecord owns the activity log's record format, both ways: ActivityLog
+// composes each record here before it appends it, and whatever reads the log
+// back (the report tool) parses each line here, so the two cannot drift
+// apart. No file access: callers hand over moments, buffers and lines.
+//
+// A record is a 24-character local time stamp, a TAB and the answer, ended by
+// CR LF; on the local date 1 April the answer is written wrapped as
+// "Having great fun (answer)". A quit marker is the stamp, a TAB, "-quit-"
+// and CR LF, followed by an empty line.
+#pragma once
+#include "types.h"
+
+namespace LogRecord {
+
+constexpr int kStampLength = 24;
+// Room for the longest record: stamp, TAB, the 1 April wrapping around a
+// 79-byte answer, CR LF, and a terminating zero.
+constexpr int kRecordSize = kStampLength + 1 + 18 + (kAnswerSize - 1) + 1 + 2 + 1;
+
+// A local calendar moment as the stamp shows it.
+struct LocalFields {
+  int year;     // 0-9999: the stamp has four digits of year
+  int month;    // 1-12
+  int day;      // 1 to the month's length
+  int hour;     // 0-23
+  int minute;   // 0-59
+  int second;   // 0-60: the C runtime may report a leap second
+  int weekday;  // 0 = Sunday
+};
+
+// Reads the time-zone rules; local times use them for the rest of the run.
+void InitTimeZone();
+
+// The local time of a moment, through the C runtime's time-zone rules.
+// False when it has none to show: before 1970, or past the year 9999.
+bool ToLocalFields(Timestamp moment, LocalFields* fields);
+
+// "Fri Mar 05 09:05:07 1999": English names, zero-padded day, four-digit
+// year. False (and nothing written) when a field is out of range.
+bool FormatStamp(const LocalFields& fields, char (&stamp)[kStampLength + 1]);
+
+// The strict inverse of FormatStamp: exactly kStampLength characters, the
+// names as written (case counts), every field in range, day within its
+// month. The weekday is reported as read and not held against the date: a
+// hand-edited stamp may carry a wrong one, and the caller decides what that
+// means (WeekdayAgrees tells).
+bool ParseStamp(const char* text, int length, LocalFields* fields);
+
+// Whether the weekday is the one the date falls on.
+bool WeekdayAgrees(const LocalFields& fields);
+
+// Compose the exact bytes ActivityLog appends; they return the length
+// (terminated after it), or 0 when a field is out of range. The answer is
+// cut to 79 bytes.
+int ComposeAnswer(const LocalFields& when, const char* answer, char (&record)[kRecordSize]);
+int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]);
+
+enum class Kind {
+  Answer,      // stamp, TAB, answer
+  QuitMarker,  // stamp, TAB, "-quit-"
+  EmptyLine,   // the line after a quit marker, or any other empty line
+  NotARecord,  // anything else, e.g. a hand-edited line
+};
+
+struct Line {
+  Kind kind;
+  LocalFields when;          // Answer and QuitMarker
+  char answer[kAnswerSize];  // Answer: as typed, unwrapped; else empty
+};
+
+// Parses one line of the log, given without its line end. An answer field
+// is unwrapped only on 1 April and only when it has exactly the wrapped
+// form; elsewhere it stays as written. A field longer than 79 bytes, or one
+// holding a zero byte, was not written by this program: NotARecord. An
+// answer typed as "-quit-" reads as a quit marker here; in the file only the
+// marker is followed by an empty line.
+Kind ParseLine(const char* line, int length, Line* parsed);
+
+}  // namespace LogRecord
