@@ -8,9 +8,14 @@ cross=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686)
 # libx11-dev: the end-to-end tests count beeps with a small X client.
 wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev)
 
-want=("${native[@]}" "${cross[@]}" "${wine[@]}")
+# vek-report: its libraries, the fuzzer and the browser its HTML page is tested in.
+report=()
+# The Linux program: Qt 6 and what its end-to-end tests drive it with.
+desktop=()
+
+want=("${native[@]}" "${cross[@]}" "${wine[@]}" "${report[@]}" "${desktop[@]}")
 case "${1:-all}" in
-  native) want=("${native[@]}") ;;
+  native) want=("${native[@]}" "${report[@]}" "${desktop[@]}") ;;
   all) ;;
   *) echo "usage: $0 [native|all]" >&2; exit 2 ;;
 esac
