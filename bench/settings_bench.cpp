@@ -1,7 +1,9 @@
 // Costs of one settings access through our INI layer, each next to the cost
 // of merely reading the file's bytes once (fopen, fread, fclose): a read of
 // one key should stay within a few times that. A changing write also pays for
-// the durable replace (temporary file, fsync, rename), shown on its own.
+// the durable replace (temporary file, fsync, rename), shown on its own. The
+// text rules alone (IniText on bytes in memory) show what of each access is
+// parsing and what is the file.
 //
 // Files: the program's own (5 keys in [VEK], Job0..Job9 in [Latest], a
 // comment) and a hand-edited one of 1,000 keys with comments and blank lines.
@@ -11,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ini_text.h"
 #include "profile.h"
 
 namespace {
@@ -88,6 +92,11 @@ void Prepare(int which) {
 
 void Label(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "program's file" : "1,000 keys");
+}
+
+const std::string& Text(int which) {
+  static const std::string texts[] = {ProgramsOwnFile(), HandEditedFile()};
+  return texts[which];
 }
 
 void BM_ReadFileBytes(benchmark::State& state) {
@@ -175,5 +184,42 @@ void BM_DurableReplaceBytes(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_DurableReplaceBytes)->Arg(0)->Arg(1);
+
+// --- The text rules alone, on the file's bytes in memory -----------------
+
+// The last key of the file, as BM_ReadKey.
+void BM_LookupText(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  std::string_view value;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IniText::Lookup(text.data(), text.size(), "Latest", "Job9", value));
+    benchmark::DoNotOptimize(value);
+  }
+  Label(state);
+}
+BENCHMARK(BM_LookupText)->Arg(0)->Arg(1);
+
+// The first key of the file, as BM_ReadInt.
+void BM_ReadIntText(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IniText::ReadInt(text.data(), text.size(), "VEK", "Silent", 0));
+  }
+  Label(state);
+}
+BENCHMARK(BM_ReadIntText)->Arg(0)->Arg(1);
+
+// The new text of a heartbeat's write, as BM_WriteKey before the replace.
+void BM_ComposeText(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  std::string composed;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IniText::Compose(text.data(), text.size(), "VEK", "QuitTime",
+                                              "1766394001", composed));
+    benchmark::DoNotOptimize(composed.data());
+  }
+  Label(state);
+}
+BENCHMARK(BM_ComposeText)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -2,7 +2,8 @@
 //
 // SettingsFile (settings_file.cpp) is the sole caller. On Windows these forward
 // to kernel32's private-profile functions (profile_win32.cpp); elsewhere our own
-// INI layer (profile_ini.cpp) reads and writes the same file format.
+// INI layer reads and writes the same file format: profile_ini.cpp reads the
+// file and replaces it atomically, ini_text.h holds the text rules in memory.
 //
 // Contract, as the Windows functions behave:
 //  - Section and key names match without regard to ASCII case; names and values

@@ -1,10 +1,11 @@
 // The profile seam on systems without the Windows profile functions: reads and
 // writes the same hand-editable INI text those functions do.
 //
-// Every call opens the file, reads it once into memory and closes it again;
-// lines are scanned in place, never copied. A write builds the new text in
-// one buffer and puts it in place with a rename, so the file on disk is always
-// either the old or the new text, never half of each.
+// This is the file side only; the text rules are IniText's (ini_text.h). Every
+// call opens the file, reads it once into memory and closes it again. A write
+// has the new text composed in memory and puts it in place with a rename, so
+// the file on disk is always either the old or the new text, never half of
+// each.
 #include "profile.h"
 
 #include <cerrno>
@@ -12,40 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ini_text.h"
+
 namespace {
-
-// Blanks around names and values; line breaks end the line before this.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-struct Span {
-  const char* begin;
-  const char* end;
-};
-
-Span Trim(const char* begin, const char* end) {
-  while (begin < end && IsBlank(*begin)) ++begin;
-  while (end > begin && IsBlank(end[-1])) --end;
-  return {begin, end};
-}
-
-Span TrimText(const char* text) { return Trim(text, text + std::strlen(text)); }
-
-bool SameName(Span a, Span b) {
-  if (a.end - a.begin != b.end - b.begin) return false;
-  for (const char *p = a.begin, *q = b.begin; p < a.end; ++p, ++q) {
-    if (FoldAscii(*p) != FoldAscii(*q)) return false;
-  }
-  return true;
-}
 
 // The whole file in memory, or nothing.
 struct FileText {
@@ -75,6 +53,7 @@ LoadResult ReadAll(int fd, const struct stat& info, FileText& file) {
 
 // Only regular files count: a FIFO would block, a device never ends.
 LoadResult LoadForReading(const char* path, FileText& file) {
+  if (path == nullptr) return LoadResult::Failed;
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
   struct stat info;
@@ -82,148 +61,6 @@ LoadResult LoadForReading(const char* path, FileText& file) {
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) result = ReadAll(fd, info, file);
   close(fd);
   return result;
-}
-
-// One line of the file: its text without the line break, and where the next
-// line starts.
-struct Line {
-  const char* begin;
-  const char* end;
-  const char* next;
-};
-
-// Splits text into lines; CR LF, a lone LF and a lone CR each end a line. The
-// next CR and the next LF are each found with memchr and remembered until
-// passed, so every byte is searched once, whichever line ends the file uses.
-class Lines {
- public:
-  Lines(const char* begin, const char* end)
-      : p_(begin), end_(end), cr_(Search('\r')), lf_(Search('\n')) {}
-
-  bool Next(Line& line) {
-    if (p_ >= end_) return false;
-    if (cr_ < p_) cr_ = Search('\r');
-    if (lf_ < p_) lf_ = Search('\n');
-    line.begin = p_;
-    line.end = cr_ < lf_ ? cr_ : lf_;
-    const char* next = line.end;
-    if (next < end_ && *next == '\r') ++next;
-    if (next < end_ && *next == '\n') ++next;
-    line.next = p_ = next;
-    return true;
-  }
-
- private:
-  const char* Search(char c) const {
-    if (p_ == end_) return end_;  // also the null text of a missing file
-    const void* hit = std::memchr(p_, c, static_cast<size_t>(end_ - p_));
-    return hit != nullptr ? static_cast<const char*>(hit) : end_;
-  }
-
-  const char* p_;
-  const char* end_;
-  const char* cr_;
-  const char* lf_;
-};
-
-// A section header "[name]" (up to the last ']'), its name trimmed.
-bool HeaderName(Span text, Span& name) {
-  if (text.begin == text.end || *text.begin != '[') return false;
-  const char* close = text.end;
-  while (close > text.begin && close[-1] != ']') --close;
-  if (close == text.begin) return false;
-  name = Trim(text.begin + 1, close - 1);
-  return true;
-}
-
-// Where a key stands in the file, or where it would be added.
-struct Place {
-  bool sectionFound = false;
-  bool keyFound = false;
-  const char* keyLine = nullptr;     // start of the key's line
-  const char* valueBegin = nullptr;  // value, trimmed
-  const char* valueEnd = nullptr;
-  const char* keyLineNext = nullptr; // after the key's line break
-  const char* insertAt = nullptr;    // after the section's last non-blank line
-};
-
-constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-
-// Only the first section of a name counts and the first of its keys wins,
-// as with the Windows functions.
-Place Find(const char* data, size_t size, Span section, Span key) {
-  Place place;
-  const char* end = data + size;
-  const char* p = data;
-  // An editor's UTF-8 mark would otherwise hide the first section's header.
-  if (size >= 3 && std::memcmp(data, kUtf8Mark, 3) == 0) p += 3;
-  Lines lines(p, end);
-  Line line;
-  while (lines.Next(line)) {
-    Span text = Trim(line.begin, line.end);
-    Span name;
-    if (HeaderName(text, name)) {
-      if (place.sectionFound) break;
-      if (SameName(name, section)) {
-        place.sectionFound = true;
-        place.insertAt = line.next;
-      }
-      continue;
-    }
-    if (!place.sectionFound || text.begin == text.end) continue;
-    place.insertAt = line.next;
-    const char* equals = static_cast<const char*>(std::memchr(text.begin, '=', text.end - text.begin));
-    if (equals == nullptr || !SameName(Trim(text.begin, equals), key)) continue;
-    Span value = Trim(equals + 1, text.end);
-    place.keyFound = true;
-    place.keyLine = line.begin;
-    place.valueBegin = value.begin;
-    place.valueEnd = value.end;
-    place.keyLineNext = line.next;
-    break;
-  }
-  return place;
-}
-
-// The value as the program sees it: up to a NUL, one pair of matching quotes
-// removed.
-Span ValueText(const Place& place) {
-  Span value{place.valueBegin, place.valueEnd};
-  const char* nul = static_cast<const char*>(std::memchr(value.begin, '\0', value.end - value.begin));
-  if (nul != nullptr) value.end = nul;
-  if (value.end - value.begin >= 2 && (*value.begin == '"' || *value.begin == '\'') &&
-      value.end[-1] == *value.begin) {
-    ++value.begin;
-    --value.end;
-  }
-  return value;
-}
-
-// Looks the key up; false when the file, section or key is absent.
-bool FindValue(const char* section, const char* key, const char* path, FileText& file,
-               Span& value) {
-  if (section == nullptr || key == nullptr || path == nullptr) return false;
-  if (LoadForReading(path, file) != LoadResult::Loaded) return false;
-  Place place = Find(file.data, file.size, TrimText(section), TrimText(key));
-  if (!place.keyFound) return false;
-  value = ValueText(place);
-  return true;
-}
-
-// Leading white space, one sign, digits; clamped to the int range where the
-// Windows function would wrap (no sane value of ours comes near either).
-int ParseInt(Span text) {
-  const char* p = text.begin;
-  while (p < text.end && (IsBlank(*p) || IsLineBreak(*p))) ++p;
-  bool negative = false;
-  if (p < text.end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  long long value = 0;
-  const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-  for (; p < text.end && *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > limit) value = limit;
-  }
-  return static_cast<int>(negative ? -value : value);
 }
 
 // --- Writing ---------------------------------------------------------------
@@ -248,73 +85,6 @@ LoadResult LoadForWriting(const char* path, FileText& file, struct stat& info) {
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) result = ReadAll(fd, info, file);
   close(fd);
   return result;
-}
-
-// The new text, assembled once.
-struct Output {
-  char* data = nullptr;
-  size_t size = 0;
-  ~Output() { std::free(data); }
-  void Add(const char* text, size_t length) {
-    if (length == 0) return;  // also covers the empty text of a missing file
-    std::memcpy(data + size, text, length);
-    size += length;
-  }
-  void Add(Span text) { Add(text.begin, static_cast<size_t>(text.end - text.begin)); }
-  void Add(const char* text) { Add(text, std::strlen(text)); }
-};
-
-bool EndsWithLineBreak(const char* data, size_t size) {
-  return size > 0 && IsLineBreak(data[size - 1]);
-}
-
-bool EndsWithBlankLine(const char* data, size_t size) {
-  if (!EndsWithLineBreak(data, size)) return false;
-  size_t n = size - 1;
-  if (n > 0 && data[n] == '\n' && data[n - 1] == '\r') --n;
-  return n == 0 || IsLineBreak(data[n - 1]);
-}
-
-// Builds the file's new text; false when nothing would change.
-bool Compose(const FileText& file, Span section, Span key, Span value, Output& out) {
-  Place place = Find(file.data, file.size, section, key);
-  if (place.keyFound && place.valueEnd - place.valueBegin == value.end - value.begin &&
-      std::memcmp(place.valueBegin, value.begin, value.end - value.begin) == 0) {
-    return false;
-  }
-  size_t room = file.size + 2 * static_cast<size_t>(section.end - section.begin) +
-                static_cast<size_t>(key.end - key.begin) +
-                static_cast<size_t>(value.end - value.begin) + 16;
-  out.data = static_cast<char*>(std::malloc(room));
-  if (out.data == nullptr) return true;  // reported by the caller as a failed write
-  const char* fileEnd = file.data + file.size;
-  if (place.keyFound) {
-    // Keep the key's spelling and the blanks around '='; new value, CR LF.
-    out.Add(Span{file.data, place.valueBegin});
-    out.Add(value);
-    out.Add("\r\n");
-    out.Add(Span{place.keyLineNext, fileEnd});
-  } else if (place.sectionFound) {
-    out.Add(Span{file.data, place.insertAt});
-    if (!EndsWithLineBreak(file.data, place.insertAt - file.data)) out.Add("\r\n");
-    out.Add(key);
-    out.Add("=");
-    out.Add(value);
-    out.Add("\r\n");
-    out.Add(Span{place.insertAt, fileEnd});
-  } else {
-    out.Add(Span{file.data, fileEnd});
-    if (file.size > 0 && !EndsWithLineBreak(file.data, file.size)) out.Add("\r\n");
-    if (out.size > 0 && !EndsWithBlankLine(out.data, out.size)) out.Add("\r\n");
-    out.Add("[");
-    out.Add(section);
-    out.Add("]\r\n");
-    out.Add(key);
-    out.Add("=");
-    out.Add(value);
-    out.Add("\r\n");
-  }
-  return true;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -362,11 +132,11 @@ void SyncFolder(const char* target) {
 
 // Writes the text to a temporary file, flushes it and renames it over the
 // target. On any failure the temporary file goes and the target is untouched.
-bool Replace(const char* target, const Output& text, bool existed, const struct stat& old) {
+bool Replace(const char* target, const std::string& text, bool existed, const struct stat& old) {
   char temporary[PATH_MAX + 32];
   int fd = CreateTemporary(target, existed ? (old.st_mode & 07777) : 0666, temporary);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, text.data, text.size);
+  bool ok = WriteAll(fd, text.data(), text.size());
   if (ok && existed) {
     // The umask must not narrow the bits the user gave the file; owner kept
     // where we may (when root writes someone else's file).
@@ -393,35 +163,27 @@ int ProfileReadString(const char* section, const char* key, const char* fallback
                       char* buffer, int size, const char* path) {
   if (buffer == nullptr || size <= 0) return 0;
   FileText file;
-  Span value;
-  if (!FindValue(section, key, path, file, value)) {
-    if (fallback == nullptr) fallback = "";
-    value = {fallback, fallback + std::strlen(fallback)};
+  std::string_view value;
+  if (LoadForReading(path, file) != LoadResult::Loaded ||
+      !IniText::Lookup(file.data, file.size, section, key, value)) {
+    value = fallback != nullptr ? fallback : "";
   }
-  size_t length = static_cast<size_t>(value.end - value.begin);
+  size_t length = value.size();
   if (length > static_cast<size_t>(size - 1)) length = static_cast<size_t>(size - 1);
-  std::memcpy(buffer, value.begin, length);
+  std::memcpy(buffer, value.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
 }
 
 int ProfileReadInt(const char* section, const char* key, int fallback, const char* path) {
   FileText file;
-  Span value;
-  if (!FindValue(section, key, path, file, value)) return fallback;
-  return ParseInt(value);
+  if (LoadForReading(path, file) != LoadResult::Loaded) return fallback;
+  return IniText::ReadInt(file.data, file.size, section, key, fallback);
 }
 
 bool ProfileWriteString(const char* section, const char* key, const char* value,
                         const char* path) {
-  // A null key or value would delete with the Windows functions; the program
-  // never asks for that, so it is refused rather than half supported.
-  if (section == nullptr || key == nullptr || value == nullptr || path == nullptr) return false;
-  Span sectionName = TrimText(section);
-  Span keyName = TrimText(key);
-  if (sectionName.begin == sectionName.end || keyName.begin == keyName.end) return false;
-  Span valueText = TrimText(value);
-
+  if (path == nullptr || !IniText::WriteAccepted(section, key, value)) return false;
   char target[PATH_MAX];
   if (!WriteTarget(path, target)) return false;
   FileText file;
@@ -429,8 +191,14 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
   LoadResult loaded = LoadForWriting(target, file, old);
   if (loaded == LoadResult::Failed) return false;
 
-  Output text;
-  if (!Compose(file, sectionName, keyName, valueText, text)) return true;  // already so
-  if (text.data == nullptr) return false;
+  std::string text;
+  IniText::Edit edit;
+  try {
+    edit = IniText::Compose(file.data, file.size, section, key, value, text);
+  } catch (const std::bad_alloc&) {
+    return false;  // the seam reports a failed write by its result, never by throwing
+  }
+  if (edit == IniText::Edit::Refused) return false;
+  if (edit == IniText::Edit::Unchanged) return true;  // already so
   return Replace(target, text, loaded == LoadResult::Loaded, old);
 }

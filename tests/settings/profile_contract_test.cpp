@@ -23,7 +23,11 @@ std::string Read(const char* section, const char* key, const char* fallback,
   std::string buffer(static_cast<size_t>(size > 0 ? size : 1), '#');
   int n = ProfileReadString(section, key, fallback, &buffer[0], size, path.c_str());
   EXPECT_GE(n, 0);
-  if (size <= 0) return "";
+  if (size <= 0) {
+    EXPECT_EQ(0, n);
+    EXPECT_EQ('#', buffer[0]) << "size 0 copies nothing, not even the terminator";
+    return "";
+  }
   EXPECT_EQ(static_cast<size_t>(n), buffer.find('\0')) << "returned length";
   return buffer.substr(0, static_cast<size_t>(n));
 }
@@ -108,8 +112,11 @@ const ReadCase kReadCases[] = {
     {"FallbackCutToo", "", "Latest", "Job0", "abcdefghij", 5, "abcd"},
     {"SizeOneGivesEmpty", "[Latest]\r\nJob0=abc\r\n", "Latest", "Job0", "x", 1, ""},
     {"ExactFit", "[Latest]\r\nJob0=abcd\r\n", "Latest", "Job0", "x", 5, "abcd"},
+    {"SizeZeroCopiesNothing", "[VEK]\r\nSilent=1\r\n", "VEK", "Silent", "x", 0, ""},
     {"CrLines", "[VEK]\rSilent=1\rMinutes=5\r", "VEK", "Minutes", "x", 256, "5"},
     {"BlanksInsideBrackets", "[ VEK ]\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256, "5"},
+    // A file nobody meant to write: the program must read defaults and go on.
+    {"OnlyNulBytes", std::string(100000, '\0'), "VEK", "Minutes", "60", 256, "60"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadString_, ::testing::ValuesIn(kReadCases),
@@ -124,16 +131,9 @@ TEST_F(ProfileContract, MissingFileReadsAsDefaults) {
   EXPECT_FALSE(Exists(path_)) << "a read never creates the file";
 }
 
-TEST_F(ProfileContract, SizeZeroCopiesNothing) {
-  WriteBytes(path_, "[VEK]\r\nSilent=1\r\n");
-  char buffer[4] = {'#', '#', '#', '#'};
-  EXPECT_EQ(0, ProfileReadString("VEK", "Silent", "x", buffer, 0, path_.c_str()));
-  EXPECT_EQ('#', buffer[0]);
-}
-
 struct IntCase {
   const char* name;
-  const char* file;
+  std::string file;
   int fallback;
   int expected;
 };
@@ -156,6 +156,7 @@ const IntCase kIntCases[] = {
     {"QuotedBlanksFirst", "[VEK]\r\nSilent=\"  4\"\r\n", 99, 4},
     {"Absent", "[VEK]\r\nMinutes=1\r\n", 99, 99},
     {"AbsentSection", "[Latest]\r\nSilent=1\r\n", 0, 0},
+    {"OnlyNulBytes", std::string(100000, '\0'), 7, 7},
 #ifdef _WIN32
     // Wine cannot tell an empty value from an absent key here and gives the
     // default; the program only ever passes 0, where both agree.
@@ -341,12 +342,6 @@ TEST_F(ProfileContract, BinaryBytesAroundTheSettings) {
   ASSERT_NE(std::string::npos, added);
   EXPECT_EQ(original, bytes.erase(added, 10));
 #endif
-}
-
-TEST_F(ProfileContract, OnlyNulBytes) {
-  WriteBytes(path_, std::string(100000, '\0'));
-  EXPECT_EQ("60", Read("VEK", "Minutes", "60", path_));
-  EXPECT_EQ(0, ProfileReadInt("VEK", "Silent", 0, path_.c_str()));
 }
 
 TEST_F(ProfileContract, LinesOfMegabytes) {

@@ -34,7 +34,7 @@ std::string Read(const char* key, const char* fallback, const std::string& path)
   return buffer;
 }
 
-bool Write(const char* key, const char* value, const std::string& path) {
+bool WriteKey(const char* key, const char* value, const std::string& path) {
   return ProfileWriteString("VEK", key, value, path.c_str());
 }
 
@@ -45,6 +45,24 @@ mode_t Mode(const std::string& path) {
 
 const char kOriginal[] = "; hand-made\n[VEK]\nSilent=1\nMinutes=30\n";
 
+// A fresh folder and the settings file's path in it, for every case.
+class SettingsFolder : public ::testing::Test {
+ protected:
+  void WriteOriginal() { WriteBytes(path_, kOriginal); }
+
+  // For the checks run without root's privileges: folder and file belong to
+  // whoever runs them, the file with the given bits.
+  void HandOverOriginal(mode_t mode) {
+    HandOver(folder_.path());
+    WriteOriginal();
+    HandOver(path_);
+    chmod(path_.c_str(), mode);
+  }
+
+  ScratchDir folder_;
+  const std::string path_ = folder_.File("vek.ini");
+};
+
 struct PermissionCase {
   const char* name;
   bool fileExists;
@@ -53,37 +71,35 @@ struct PermissionCase {
   bool writes;
 };
 
-class WritePermission : public ::testing::TestWithParam<PermissionCase> {};
+class WritePermission : public SettingsFolder,
+                        public ::testing::WithParamInterface<PermissionCase> {};
 
 TEST_P(WritePermission, FailsCleanlyWhereTheBitsSayNo) {
   const PermissionCase& c = GetParam();
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  HandOver(folder.path());
   if (c.fileExists) {
-    WriteBytes(path, kOriginal);
-    HandOver(path);
-    chmod(path.c_str(), c.fileMode);
+    HandOverOriginal(c.fileMode);
+  } else {
+    HandOver(folder_.path());
   }
-  chmod(folder.path().c_str(), c.folderMode);
+  chmod(folder_.path().c_str(), c.folderMode);
 
-  Outcome outcome = RunUnprivileged([&] { return Write("Minutes", "45", path); });
+  Outcome outcome = RunUnprivileged([&] { return WriteKey("Minutes", "45", path_); });
   ASSERT_NE(Outcome::CouldNotDropRoot, outcome);
-  chmod(folder.path().c_str(), 0700);
+  chmod(folder_.path().c_str(), 0700);
 
   EXPECT_EQ(c.writes, outcome == Outcome::True);
   std::vector<std::string> expectedNames;
   if (c.fileExists || c.writes) expectedNames.push_back("vek.ini");
-  EXPECT_EQ(expectedNames, folder.Names()) << "no temporary file is left behind";
+  EXPECT_EQ(expectedNames, folder_.Names()) << "no temporary file is left behind";
   if (c.writes) {
-    EXPECT_EQ("45", Read("Minutes", "x", path));
+    EXPECT_EQ("45", Read("Minutes", "x", path_));
     if (c.fileExists) {
-      EXPECT_EQ(c.fileMode, Mode(path));
+      EXPECT_EQ(c.fileMode, Mode(path_));
     }
   } else if (c.fileExists) {
-    EXPECT_EQ(c.fileMode, Mode(path));
-    chmod(path.c_str(), 0600);  // so that we may look, root or not
-    EXPECT_EQ(kOriginal, ReadBytes(path));
+    EXPECT_EQ(c.fileMode, Mode(path_));
+    chmod(path_.c_str(), 0600);  // so that we may look, root or not
+    EXPECT_EQ(kOriginal, ReadBytes(path_));
   }
 }
 
@@ -101,31 +117,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, WritePermission, ::testing::ValuesIn(kPermission
                            return std::string(info.param.name);
                          });
 
-TEST(ReadOnlySettings, StillRead) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  WriteBytes(path, kOriginal);
-  HandOver(folder.path());
-  HandOver(path);
-  chmod(path.c_str(), 0444);
+// What a read gives where the bits allow reading or not: the file's values,
+// or the defaults as if the file were missing.
+struct ReadPermissionCase {
+  const char* name;
+  mode_t fileMode;
+  const char* minutes;
+  int silent;
+};
+
+class ReadPermission : public SettingsFolder,
+                       public ::testing::WithParamInterface<ReadPermissionCase> {};
+
+TEST_P(ReadPermission, ReadsWhatTheBitsAllow) {
+  const ReadPermissionCase& c = GetParam();
+  HandOverOriginal(c.fileMode);
   Outcome outcome = RunUnprivileged([&] {
-    return Read("Minutes", "x", path) == "30" && ProfileReadInt("VEK", "Silent", 0, path.c_str()) == 1;
+    return Read("Minutes", "60", path_) == c.minutes &&
+           ProfileReadInt("VEK", "Silent", 0, path_.c_str()) == c.silent;
   });
   EXPECT_EQ(Outcome::True, outcome);
 }
 
-TEST(UnreadableSettings, ReadAsDefaults) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  WriteBytes(path, kOriginal);
-  HandOver(folder.path());
-  HandOver(path);
-  chmod(path.c_str(), 0000);
-  Outcome outcome = RunUnprivileged([&] {
-    return Read("Minutes", "60", path) == "60" && ProfileReadInt("VEK", "Silent", 0, path.c_str()) == 0;
-  });
-  EXPECT_EQ(Outcome::True, outcome);
-}
+const ReadPermissionCase kReadPermissionCases[] = {
+    {"ReadOnlyStillRead", 0444, "30", 1},
+    {"UnreadableReadAsDefaults", 0000, "60", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadPermission, ::testing::ValuesIn(kReadPermissionCases),
+                         [](const ::testing::TestParamInfo<ReadPermissionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 class UmaskScope {
  public:
@@ -136,99 +158,95 @@ class UmaskScope {
   mode_t old_;
 };
 
-TEST(WriteKeeps, PermissionBitsWhateverTheUmask) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  WriteBytes(path, kOriginal);
-  chmod(path.c_str(), 0664);
+using WriteKeeps = SettingsFolder;
+
+TEST_F(WriteKeeps, PermissionBitsWhateverTheUmask) {
+  WriteOriginal();
+  chmod(path_.c_str(), 0664);
   UmaskScope mask(077);
-  ASSERT_TRUE(Write("Minutes", "45", path));
-  EXPECT_EQ(0664u, Mode(path));
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
+  EXPECT_EQ(0664u, Mode(path_));
 }
 
-TEST(WriteKeeps, NewFileFollowsTheUmask) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
+TEST_F(WriteKeeps, NewFileFollowsTheUmask) {
   UmaskScope mask(022);
-  ASSERT_TRUE(Write("Minutes", "45", path));
-  EXPECT_EQ(0644u, Mode(path));
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
+  EXPECT_EQ(0644u, Mode(path_));
 }
 
-TEST(WriteKeeps, OwnerWhenRootWritesSomeoneElsesFile) {
+TEST_F(WriteKeeps, OwnerWhenRootWritesSomeoneElsesFile) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can write another user's file";
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  WriteBytes(path, kOriginal);
-  HandOver(path);
-  ASSERT_TRUE(Write("Minutes", "45", path));
+  WriteOriginal();
+  HandOver(path_);
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
   struct stat info;
-  ASSERT_EQ(0, stat(path.c_str(), &info));
+  ASSERT_EQ(0, stat(path_.c_str(), &info));
   EXPECT_EQ(kNobody, info.st_uid);
   EXPECT_EQ(kNobody, info.st_gid);
 }
 
-TEST(WriteKeeps, SymbolicLinkPointingAtTheFile) {
-  ScratchDir folder;
-  const std::string real = folder.File("real.ini");
-  const std::string link = folder.File("vek.ini");
+TEST_F(WriteKeeps, SymbolicLinkPointingAtTheFile) {
+  const std::string real = folder_.File("real.ini");
   WriteBytes(real, kOriginal);
-  ASSERT_EQ(0, symlink(real.c_str(), link.c_str()));
-  ASSERT_TRUE(Write("Minutes", "45", link));
+  ASSERT_EQ(0, symlink(real.c_str(), path_.c_str()));
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
   struct stat info;
-  ASSERT_EQ(0, lstat(link.c_str(), &info));
+  ASSERT_EQ(0, lstat(path_.c_str(), &info));
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ("45", Read("Minutes", "x", real));
 }
 
+using FailedWrite = SettingsFolder;
+
 // A write that dies halfway (here: the file-size limit, as a full disk would)
 // must leave the old text whole.
-TEST(FailedWrite, HalfwayLeavesTheOldFileWhole) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
+TEST_F(FailedWrite, HalfwayLeavesTheOldFileWhole) {
   std::string original = kOriginal;
   for (int i = 0; i < 100; ++i) original += "Key" + std::to_string(i) + "=some value\n";
-  WriteBytes(path, original);
+  WriteBytes(path_, original);
 
   pid_t child = fork();
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(Write("Minutes", "45", path) ? 0 : 1);
+    _exit(WriteKey("Minutes", "45", path_) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(child, waitpid(child, &status, 0));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(1, WEXITSTATUS(status)) << "the failure is reported";
-  EXPECT_EQ(original, ReadBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"vek.ini"}, folder.Names());
+  EXPECT_EQ(original, ReadBytes(path_));
+  EXPECT_EQ(std::vector<std::string>{"vek.ini"}, folder_.Names());
 }
+
+using Write = SettingsFolder;
 
 // A reader that opened the file before a write sees the old text complete:
 // the new text arrives as a new file, never over the old bytes.
-TEST(Write, ReplacesTheFileInOneStep) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  WriteBytes(path, kOriginal);
-  int reader = open(path.c_str(), O_RDONLY);
+TEST_F(Write, ReplacesTheFileInOneStep) {
+  WriteOriginal();
+  int reader = open(path_.c_str(), O_RDONLY);
   ASSERT_GE(reader, 0);
-  ASSERT_TRUE(Write("Minutes", "45", path));
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
   char buffer[256] = {};
   ssize_t n = read(reader, buffer, sizeof buffer - 1);
   close(reader);
   EXPECT_EQ(kOriginal, std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0));
-  EXPECT_EQ("45", Read("Minutes", "x", path));
+  EXPECT_EQ("45", Read("Minutes", "x", path_));
 }
+
+using NotAFile = SettingsFolder;
 
 // Devices are never parsed nor replaced: /dev/full fails every write, and a
 // rename over /dev/null by root would take the device away from everyone.
-TEST(NotAFile, DevicesAreLeftAlone) {
+TEST_F(NotAFile, DevicesAreLeftAlone) {
   for (const char* device : {"/dev/full", "/dev/null", "/dev/zero"}) {
     SCOPED_TRACE(device);
     struct stat before;
     if (stat(device, &before) != 0) continue;
     EXPECT_EQ("60", Read("Minutes", "60", device));
-    EXPECT_FALSE(Write("Minutes", "45", device));
+    EXPECT_FALSE(WriteKey("Minutes", "45", device));
     struct stat after;
     ASSERT_EQ(0, stat(device, &after));
     EXPECT_TRUE(S_ISCHR(after.st_mode));
@@ -236,21 +254,18 @@ TEST(NotAFile, DevicesAreLeftAlone) {
   }
 }
 
-TEST(NotAFile, FifoNeitherBlocksNorIsReplaced) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
-  EXPECT_EQ("60", Read("Minutes", "60", path));
-  EXPECT_FALSE(Write("Minutes", "45", path));
+TEST_F(NotAFile, FifoNeitherBlocksNorIsReplaced) {
+  ASSERT_EQ(0, mkfifo(path_.c_str(), 0644));
+  EXPECT_EQ("60", Read("Minutes", "60", path_));
+  EXPECT_FALSE(WriteKey("Minutes", "45", path_));
   struct stat info;
-  ASSERT_EQ(0, lstat(path.c_str(), &info));
+  ASSERT_EQ(0, lstat(path_.c_str(), &info));
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
-TEST(NotAFile, Folder) {
-  ScratchDir folder;
-  EXPECT_EQ("60", Read("Minutes", "60", folder.path()));
-  EXPECT_FALSE(Write("Minutes", "45", folder.path()));
+TEST_F(NotAFile, Folder) {
+  EXPECT_EQ("60", Read("Minutes", "60", folder_.path()));
+  EXPECT_FALSE(WriteKey("Minutes", "45", folder_.path()));
 }
 
 int OpenDescriptors() {
@@ -262,27 +277,25 @@ int OpenDescriptors() {
   return count;
 }
 
-TEST(Nothing, IsHeldOpenBetweenCalls) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
+using Nothing = SettingsFolder;
+
+TEST_F(Nothing, IsHeldOpenBetweenCalls) {
   const int before = OpenDescriptors();
-  Write("Minutes", "45", path);
-  Write("Minutes", "45", path);  // unchanged
-  Read("Minutes", "x", path);
-  ProfileReadInt("VEK", "Silent", 0, path.c_str());
-  Write("Minutes", "1", folder.File("missing/v.ini"));
-  Write("Minutes", "1", "/dev/full");
+  WriteKey("Minutes", "45", path_);
+  WriteKey("Minutes", "45", path_);  // unchanged
+  Read("Minutes", "x", path_);
+  ProfileReadInt("VEK", "Silent", 0, path_.c_str());
+  WriteKey("Minutes", "1", folder_.File("missing/v.ini"));
+  WriteKey("Minutes", "1", "/dev/full");
   EXPECT_EQ(before, OpenDescriptors());
 }
 
-TEST(Write, RefusesWhatTheWindowsFunctionsWouldDelete) {
-  ScratchDir folder;
-  const std::string path = folder.File("vek.ini");
-  WriteBytes(path, kOriginal);
-  EXPECT_FALSE(ProfileWriteString("VEK", "Minutes", nullptr, path.c_str()));
-  EXPECT_FALSE(ProfileWriteString("VEK", nullptr, "1", path.c_str()));
-  EXPECT_FALSE(ProfileWriteString("VEK", "  ", "1", path.c_str()));
-  EXPECT_EQ(kOriginal, ReadBytes(path));
+TEST_F(Write, RefusesWhatTheWindowsFunctionsWouldDelete) {
+  WriteOriginal();
+  EXPECT_FALSE(ProfileWriteString("VEK", "Minutes", nullptr, path_.c_str()));
+  EXPECT_FALSE(ProfileWriteString("VEK", nullptr, "1", path_.c_str()));
+  EXPECT_FALSE(ProfileWriteString("VEK", "  ", "1", path_.c_str()));
+  EXPECT_EQ(kOriginal, ReadBytes(path_));
 }
 
 }  // namespace
