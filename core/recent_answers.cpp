@@ -17,6 +17,10 @@ void ReadSlot(int slot, char (&value)[kAnswerSize]) {
                          kAnswerSize);
 }
 
+void WriteSlot(int slot, const char* value) {
+  SettingsFile::WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, value);
+}
+
 }  // namespace
 
 List Load() {
@@ -33,18 +37,21 @@ List Load() {
 void Promote(const char* text, TextCompare same) {
   char answer[kAnswerSize];
   CopyText(answer, sizeof answer, text);
-  char carry[kAnswerSize];
-  CopyText(carry, sizeof carry, answer);
-  // Each pass writes the carried answer and picks up the one it displaces;
-  // the walk ends at the first empty slot, at an earlier copy of the answer,
-  // or after "Job9", whose old value drops out.
+  // The walk passes the slots down to the first empty one, an earlier copy
+  // of the answer, or "Job9", whose old value drops out; each slot it passes
+  // takes the answer above it.
+  char old[kSlots][kAnswerSize];
+  int last = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
-    char old[kAnswerSize];
-    ReadSlot(slot, old);
-    SettingsFile::WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, carry);
-    if (same(old, answer) == 0 || old[0] == '\0') break;
-    CopyText(carry, sizeof carry, old);
+    ReadSlot(slot, old[slot]);
+    last = slot;
+    if (same(old[slot], answer) == 0 || old[slot][0] == '\0') break;
   }
+  // Written from the bottom up, so while an answer moves down it still
+  // stands in its old slot: a program killed between two writes leaves a
+  // duplicate for a moment, never a gap where a kept answer was.
+  for (int slot = last; slot > 0; --slot) WriteSlot(slot, old[slot - 1]);
+  WriteSlot(0, answer);
 }
 
 }  // namespace RecentAnswers

@@ -1,6 +1,7 @@
 // RecentAnswers: the ten most recently logged answers, most recent first,
 // kept in section "Latest" as "Job0" to "Job9". Nothing stays in memory
-// between prompts: Load reads the file, Promote rewrites it slot by slot.
+// between prompts: Load reads the file, Promote rewrites it slot by slot,
+// from the bottom up, so no kept answer is ever missing from the file.
 #pragma once
 #include "types.h"
 

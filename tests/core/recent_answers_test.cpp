@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,5 +113,34 @@ TEST_F(RecentAnswersTest, PromoteUsesThePlatformComparison) {
   RecentAnswers::Promote("A", never);
   EXPECT_EQ(Stored(), (Slots{"A", "A", "B"}));
 }
+
+#ifndef _WIN32
+// A program killed in the middle of a promotion (a crash, a power cut) may
+// leave an answer twice for a moment, never lose one it was to keep.
+TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
+  const Slots full = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+  const Slots kept(full.begin(), full.end() - 1);  // J drops out
+  std::mt19937 random(20261222);
+  int killedInside = 0;
+  for (int run = 0; run < 200; ++run) {
+    Fill(full);
+    // Ten durable writes take a few milliseconds; the kills spread over them.
+    int delay = std::uniform_int_distribution<int>(0, 8000)(random);
+    bool killed = test_support::KilledDuring(
+        [] { RecentAnswers::Promote("New", AsciiCompareNoCase); }, delay);
+    Slots after = Stored();
+    for (const std::string& answer : kept) {
+      ASSERT_NE(std::find(after.begin(), after.end(), answer), after.end())
+          << answer << " lost, killed after " << delay << " us";
+    }
+    ASSERT_LE(after.size(), full.size());
+    if (killed && after != (Slots{"New", "A", "B", "C", "D", "E", "F", "G", "H", "I"})) {
+      ++killedInside;
+    }
+  }
+  // Some kills must land between two writes, or the test proved nothing.
+  EXPECT_GT(killedInside, 10);
+}
+#endif
 
 }  // namespace

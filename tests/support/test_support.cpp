@@ -13,6 +13,7 @@
 
 #ifndef _WIN32
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -145,6 +146,34 @@ Outcome RunUnprivileged(const std::function<bool()>& check) {
     case 1: return Outcome::False;
     default: return Outcome::CouldNotDropRoot;
   }
+}
+
+bool KilledDuring(const std::function<void()>& work, int delayMicroseconds) {
+  int ready[2];
+  if (pipe(ready) != 0) return false;
+  pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    char go = 1;
+    // Tell the parent the work starts now, so the delay counts from here
+    // and not from the fork.
+    if (write(ready[1], &go, 1) != 1) _exit(2);
+    work();
+    _exit(0);
+  }
+  close(ready[1]);
+  char go = 0;
+  bool started = child > 0 && read(ready[0], &go, 1) == 1;
+  close(ready[0]);
+  if (child < 0) return false;
+  if (started) {
+    struct timespec pause = {delayMicroseconds / 1000000, (delayMicroseconds % 1000000) * 1000L};
+    nanosleep(&pause, nullptr);
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 void HandOver(const std::string& path) {

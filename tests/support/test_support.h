@@ -59,6 +59,11 @@ enum class Outcome { True, False, CouldNotDropRoot };
 
 Outcome RunUnprivileged(const std::function<bool()>& check);
 
+// Runs `work` in a child process and kills it with SIGKILL `delayMicroseconds`
+// after the work began, as a crash or a power cut would. True when the kill
+// came before the work had finished.
+bool KilledDuring(const std::function<void()>& work, int delayMicroseconds);
+
 // Makes a path belong to whoever runs the unprivileged checks, so that the
 // owner's bits are the ones that decide.
 void HandOver(const std::string& path);
