@@ -5,7 +5,10 @@
 // call opens the file, reads it once into memory and closes it again. A write
 // has the new text composed in memory and puts it in place with a rename, so
 // the file on disk is always either the old or the new text, never half of
-// each.
+// each. Only where the folder may not be written but the file may (a shared
+// or locked-down folder) is the file rewritten in place, as the Windows
+// functions always do. A new file is the user's alone (0600): it holds the
+// diary's recent answers.
 #include "profile.h"
 
 #include <cerrno>
@@ -17,7 +20,9 @@
 #include <string>
 #include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +103,54 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+constexpr mode_t kNewFileMode = 0600;
+
+// The folder part of a path ("." for a bare name).
+void FolderOf(const char* target, char (&folder)[PATH_MAX]) {
+  const char* slash = std::strrchr(target, '/');
+  if (slash == nullptr) {
+    std::strcpy(folder, ".");
+  } else if (slash == target) {
+    std::strcpy(folder, "/");
+  } else {
+    size_t length = static_cast<size_t>(slash - target);
+    std::memcpy(folder, target, length);
+    folder[length] = '\0';
+  }
+}
+
+// The process id in a temporary file's name "<name>.<pid>-<n>.tmp" made for
+// `name`, or 0 when the entry is not one of ours.
+long TemporaryOwner(const char* entry, const char* name) {
+  size_t length = std::strlen(name);
+  if (std::strncmp(entry, name, length) != 0 || entry[length] != '.') return 0;
+  char* end = nullptr;
+  long pid = std::strtol(entry + length + 1, &end, 10);
+  if (pid <= 0 || *end != '-') return 0;
+  std::strtoul(end + 1, &end, 10);
+  return std::strcmp(end, ".tmp") == 0 ? pid : 0;
+}
+
+// A writer killed between creating its temporary file and the rename leaves
+// the file behind; the next write removes those whose writer is gone.
+void RemoveLeftovers(const char* target) {
+  char folder[PATH_MAX];
+  FolderOf(target, folder);
+  const char* slash = std::strrchr(target, '/');
+  const char* name = slash != nullptr ? slash + 1 : target;
+  DIR* dir = opendir(folder);
+  if (dir == nullptr) return;
+  while (const struct dirent* entry = readdir(dir)) {
+    long pid = TemporaryOwner(entry->d_name, name);
+    if (pid == 0 || pid == static_cast<long>(getpid())) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still at work
+    char leftover[PATH_MAX + 300];
+    int length = std::snprintf(leftover, sizeof leftover, "%s/%s", folder, entry->d_name);
+    if (length > 0 && length < static_cast<int>(sizeof leftover)) unlink(leftover);
+  }
+  closedir(dir);
+}
+
 // A fresh file beside the target, so the rename stays on one file system.
 int CreateTemporary(const char* target, mode_t mode, char (&name)[PATH_MAX + 32]) {
   static unsigned counter = 0;
@@ -114,28 +167,34 @@ int CreateTemporary(const char* target, mode_t mode, char (&name)[PATH_MAX + 32]
 // Makes the rename itself survive a power loss.
 void SyncFolder(const char* target) {
   char folder[PATH_MAX];
-  const char* slash = std::strrchr(target, '/');
-  if (slash == nullptr) {
-    std::strcpy(folder, ".");
-  } else if (slash == target) {
-    std::strcpy(folder, "/");
-  } else {
-    size_t length = static_cast<size_t>(slash - target);
-    std::memcpy(folder, target, length);
-    folder[length] = '\0';
-  }
+  FolderOf(target, folder);
   int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
+// The fallback where no file may be made beside the target: the new text
+// over the old, cut to its length, flushed. Not atomic, but it is what the
+// Windows functions do everywhere.
+bool RewriteInPlace(const char* target, const std::string& text) {
+  int fd = open(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text.data(), text.size()) &&
+            ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
+  return (close(fd) == 0) && ok;
+}
+
 // Writes the text to a temporary file, flushes it and renames it over the
 // target. On any failure the temporary file goes and the target is untouched.
 bool Replace(const char* target, const std::string& text, bool existed, const struct stat& old) {
+  RemoveLeftovers(target);
   char temporary[PATH_MAX + 32];
-  int fd = CreateTemporary(target, existed ? (old.st_mode & 07777) : 0666, temporary);
-  if (fd < 0) return false;
+  int fd = CreateTemporary(target, existed ? (old.st_mode & 07777) : kNewFileMode, temporary);
+  if (fd < 0) {
+    bool folderRefused = errno == EACCES || errno == EPERM;
+    return existed && folderRefused && RewriteInPlace(target, text);
+  }
   bool ok = WriteAll(fd, text.data(), text.size());
   if (ok && existed) {
     // The umask must not narrow the bits the user gave the file; owner kept

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,10 @@ const PermissionCase kPermissionCases[] = {
     {"NewFileInWritableFolder", false, 0, 0755, true},
     {"ReadOnlyFile", true, 0444, 0755, false},
     {"NeitherReadableNorWritable", true, 0000, 0755, false},
-    {"ReadOnlyFolder", true, 0644, 0555, false},
+    // A locked-down folder with a writable file: rewritten in place, as the
+    // Windows functions do.
+    {"ReadOnlyFolderWritableFile", true, 0644, 0555, true},
+    {"ReadOnlyFolderReadOnlyFile", true, 0444, 0555, false},
     {"NewFileInReadOnlyFolder", false, 0, 0555, false},
 };
 
@@ -168,10 +172,12 @@ TEST_F(WriteKeeps, PermissionBitsWhateverTheUmask) {
   EXPECT_EQ(0664u, Mode(path_));
 }
 
-TEST_F(WriteKeeps, NewFileFollowsTheUmask) {
-  UmaskScope mask(022);
+// The settings file holds the recent answers: a new one is the user's alone,
+// whatever a permissive umask would allow.
+TEST_F(WriteKeeps, NewFileIsPrivate) {
+  UmaskScope mask(0);
   ASSERT_TRUE(WriteKey("Minutes", "45", path_));
-  EXPECT_EQ(0644u, Mode(path_));
+  EXPECT_EQ(0600u, Mode(path_));
 }
 
 TEST_F(WriteKeeps, OwnerWhenRootWritesSomeoneElsesFile) {
@@ -296,6 +302,37 @@ TEST_F(Write, RefusesWhatTheWindowsFunctionsWouldDelete) {
   EXPECT_FALSE(ProfileWriteString("VEK", nullptr, "1", path_.c_str()));
   EXPECT_FALSE(ProfileWriteString("VEK", "  ", "1", path_.c_str()));
   EXPECT_EQ(kOriginal, ReadBytes(path_));
+}
+
+// A writer killed at any moment (a crash, a power cut) leaves the file with
+// either its complete old or its complete new text, and the temporary file of
+// a killed write is gone after the next write.
+TEST_F(SettingsFolder, KillDuringWriteLeavesOldOrNewText) {
+  std::string body;
+  for (int i = 0; i < 300; ++i) body += "Key" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+  const std::string valueA(2000, 'a'), valueB(2000, 'b');
+  const std::string textA = "[VEK]\r\n" + body + "Minutes=" + valueA + "\r\n";
+  const std::string textB = "[VEK]\r\n" + body + "Minutes=" + valueB + "\r\n";
+  std::mt19937 random(1222);
+  int killedInside = 0;
+  for (int run = 0; run < 200; ++run) {
+    WriteBytes(path_, textA);
+    int delay = std::uniform_int_distribution<int>(0, 3000)(random);
+    bool killed = test_support::KilledDuring(
+        [&] {
+          for (int i = 0;; ++i) WriteKey("Minutes", (i % 2 == 0 ? valueB : valueA).c_str(), path_);
+        },
+        delay);
+    ASSERT_TRUE(killed);
+    std::string after = ReadBytes(path_);
+    ASSERT_TRUE(after == textA || after == textB) << "torn file after " << delay << " us";
+    if (folder_.Names().size() > 1) ++killedInside;
+    ASSERT_TRUE(WriteKey("Silent", "0", path_));
+    ASSERT_EQ(folder_.Names(), std::vector<std::string>{"vek.ini"}) << "leftover not removed";
+  }
+  // Some kills must have caught a write between its temporary file and the
+  // rename, or the cleanup was never tried.
+  EXPECT_GT(killedInside, 0);
 }
 
 }  // namespace
