@@ -4,18 +4,28 @@
 set -euo pipefail
 
 native=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev)
+# The sanitize preset: clang with its sanitizer and libFuzzer runtimes.
+sanitize=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686)
 # libx11-dev: the end-to-end tests count beeps with a small X client.
 wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev)
 
 # vek-report: its libraries, the fuzzer and the browser its HTML page is tested in.
 report=()
-# The Linux program: Qt 6 and what its end-to-end tests drive it with.
-desktop=()
+# The Linux program: Qt 6 (qt6-qpa-plugins is only recommended, and holds the
+# xcb and offscreen platforms), its translation tools, and what its
+# end-to-end tests drive it with: both kinds of tray host, a private D-Bus,
+# AT-SPI for reading the dialog, X tools for clicks and screenshots; dpkg-dev
+# and file for CPack's .deb.
+desktop=(qt6-base-dev qt6-qpa-plugins libgl-dev qt6-tools-dev qt6-l10n-tools
+         xvfb xdotool x11-utils imagemagick dbus-daemon dbus-bin trayer
+         haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
+         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus
+         dpkg-dev file)
 
-want=("${native[@]}" "${cross[@]}" "${wine[@]}" "${report[@]}" "${desktop[@]}")
+want=("${native[@]}" "${sanitize[@]}" "${cross[@]}" "${wine[@]}" "${report[@]}" "${desktop[@]}")
 case "${1:-all}" in
-  native) want=("${native[@]}" "${report[@]}" "${desktop[@]}") ;;
+  native) want=("${native[@]}" "${sanitize[@]}" "${report[@]}" "${desktop[@]}") ;;
   all) ;;
   *) echo "usage: $0 [native|all]" >&2; exit 2 ;;
 esac

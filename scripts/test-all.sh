@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both builds and runs every test: the unit
-# tests natively and under Wine, then the end-to-end tests of VEK.EXE.
+# Installs what is missing, builds every preset and runs every test: the unit
+# tests natively, under the sanitizers (with the fuzzers) and under Wine, and
+# the end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,9 @@ scripts/install-deps.sh all
 jobs=$(nproc)
 
 status=0
-for preset in native win32; do
+# sanitize: the native unit tests again under ASan and UBSan, and a short
+# run of every fuzzer.
+for preset in native sanitize win32; do
   echo "== $preset: configure and build"
   # Warnings are errors here, so CI fails on a new one.
   cmake --preset "$preset" -DVEK_WARNINGS_AS_ERRORS=ON >/dev/null

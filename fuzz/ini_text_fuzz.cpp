@@ -1,0 +1,60 @@
+// The INI text rules under any file text: a key written reads back as
+// written, and no other key changes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_text.h"
+#include "ini_text.h"
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The value a read gives, or a marker for an absent key.
+std::string Read(const std::string& text, const std::string& section, const std::string& key) {
+  std::string_view value;
+  if (!IniText::Lookup(text.data(), text.size(), section.c_str(), key.c_str(), value)) {
+    return "<absent>";
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  const std::string section = fuzz_text::Name(data);
+  const std::string key = fuzz_text::Name(data);
+  const std::string value = fuzz_text::Value(data, 300);
+  const std::string otherSection = fuzz_text::Name(data);
+  const std::string otherKey = fuzz_text::Name(data);
+  const std::string text = data.ConsumeRemainingBytesAsString();
+
+  const std::string otherBefore = Read(text, otherSection, otherKey);
+  std::string after;
+  IniText::Edit edit = IniText::Compose(text.data(), text.size(), section.c_str(), key.c_str(),
+                                        value.c_str(), after);
+  if (edit == IniText::Edit::Refused) __builtin_trap();  // the names are valid
+  if (edit == IniText::Edit::Unchanged) after = text;
+
+  if (Read(after, section, key) != value) __builtin_trap();
+  bool same = SameName(section, otherSection) && SameName(key, otherKey);
+  if (!same && Read(after, otherSection, otherKey) != otherBefore) __builtin_trap();
+  // Writing the same value again changes nothing.
+  std::string again;
+  if (IniText::Compose(after.data(), after.size(), section.c_str(), key.c_str(), value.c_str(),
+                       again) != IniText::Edit::Unchanged) {
+    __builtin_trap();
+  }
+  return 0;
+}
