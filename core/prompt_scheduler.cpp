@@ -30,6 +30,16 @@ bool PromptScheduler::IntervalRunOut(Timestamp now) const {
 
 void PromptScheduler::Start(const SettingsFile::StartupOptions& options,
                             const char* defaultLogPath) {
+  Begin(options, defaultLogPath, true);
+}
+
+void PromptScheduler::Continue(const SettingsFile::StartupOptions& options,
+                               const char* defaultLogPath) {
+  Begin(options, defaultLogPath, false);
+}
+
+void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
+                            const char* defaultLogPath, bool quitMarkerDue) {
   Timestamp now = clock_.Now();
 
   char logPath[kPathSize];
@@ -42,7 +52,7 @@ void PromptScheduler::Start(const SettingsFile::StartupOptions& options,
   lastCheck_ = options.lastCheck;
 
   // A quit time before 1970 has no local time to show, so it gets no marker.
-  if (IntervalRunOut(now) && options.previousQuitTime != 0) {
+  if (quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0) {
     ActivityLog::AppendQuitMarker(options.previousQuitTime);
   }
   Tick();

@@ -18,6 +18,11 @@ class PromptScheduler {
   // else `defaultLogPath`), writes a quit marker if one is due and runs the
   // first tick.
   void Start(const SettingsFile::StartupOptions& options, const char* defaultLogPath);
+  // Instead of Start, in a process that carries on the run of the one
+  // before it (the Linux program starts itself anew to reach a tray that
+  // appeared after it): the same, except that no quit marker is written,
+  // since the diary never stopped.
+  void Continue(const SettingsFile::StartupOptions& options, const char* defaultLogPath);
   void Tick();
   void Ask(PromptOrigin origin);
   void OnSessionEnd();
@@ -28,6 +33,8 @@ class PromptScheduler {
   bool PromptOpen() const { return promptOpen_; }
 
  private:
+  void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
+             bool quitMarkerDue);
   bool IntervalRunOut(Timestamp now) const;
   void BeepUnlessSilent();
   void LogAnswer(const char* text);

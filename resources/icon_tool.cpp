@@ -1,8 +1,11 @@
 // Build-time tool: turns a pixel map (resources/icons/*.txt) into a 16-colour
-// .ico file for the resource compiler. Runs on the build machine, not in
-// VEK.EXE, so it may use the standard library freely.
+// .ico file for the resource compiler, or one of its images into a PNG for
+// the Linux program and the desktop's icon theme, so both programs show the
+// same artwork from one source. Runs on the build machine, not in either
+// program, so it may use the standard library freely.
 //
 //   icon_tool [--embossed] MAP.txt OUT.ico
+//   icon_tool [--embossed] --png SIZE MAP.txt OUT.png
 //
 // Pixel map format:
 //   # comment             ignored, as are blank lines
@@ -24,8 +27,10 @@
 //      grey becomes white, even where it was transparent. That light edge
 //      below and right of every line makes it look pressed into the surface.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -195,20 +200,112 @@ bool WriteIco(const char* path, const std::vector<Image>& images) {
   return true;
 }
 
+void PutU32BigEndian(std::vector<uint8_t>& b, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back((v >> shift) & 0xFF);
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  PutU32BigEndian(png, data.size());
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  PutU32BigEndian(png, Crc32(body.data(), body.size()));
+}
+
+// The image as an 8-bit RGBA PNG. The pixel data goes into zlib's stored
+// (uncompressed) blocks: an icon is a few kilobytes, and no compression
+// library is needed on the build machine.
+std::vector<uint8_t> EncodePng(const Image& image) {
+  const int n = image.size;
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < n; ++y) {
+    raw.push_back(0);  // filter: none
+    for (int x = 0; x < n; ++x) {
+      int p = image.At(x, y);
+      for (int c = 0; c < 3; ++c) raw.push_back(p == kTransparent ? 0 : kPalette[p][c]);
+      raw.push_back(p == kTransparent ? 0 : 0xFF);
+    }
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};
+  size_t done = 0;
+  do {
+    size_t block = std::min<size_t>(raw.size() - done, 65535);
+    z.push_back(done + block == raw.size() ? 1 : 0);  // last block?, stored
+    PutU16(z, block);
+    PutU16(z, ~block & 0xFFFF);
+    z.insert(z.end(), raw.begin() + done, raw.begin() + done + block);
+    done += block;
+  } while (done < raw.size());
+  uint32_t a = 1, b = 0;  // Adler-32 of the uncompressed data
+  for (uint8_t v : raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutU32BigEndian(z, (b << 16) | a);
+
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  PutU32BigEndian(header, n);
+  PutU32BigEndian(header, n);
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", z);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+bool WritePng(const char* path, const std::vector<Image>& images, int size) {
+  for (const Image& image : images) {
+    if (image.size != size) continue;
+    std::vector<uint8_t> b = EncodePng(image);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), b.size());
+    if (!out) return Fail(path, "cannot write");
+    return true;
+  }
+  return Fail(path, "the map has no image of size " + std::to_string(size));
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: icon_tool [--embossed] MAP.txt OUT.ico\n"
+               "       icon_tool [--embossed] --png SIZE MAP.txt OUT.png\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool embossed = argc == 4 && std::strcmp(argv[1], "--embossed") == 0;
-  if (argc != 3 && !embossed) {
-    std::fprintf(stderr, "usage: icon_tool [--embossed] MAP.txt OUT.ico\n");
-    return 2;
+  bool embossed = false;
+  int pngSize = 0;
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-'; ++i) {
+    if (std::strcmp(argv[i], "--embossed") == 0) {
+      embossed = true;
+    } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
+      pngSize = std::atoi(argv[++i]);
+      if (pngSize < 1) return Usage();
+    } else {
+      return Usage();
+    }
   }
-  const char* map = argv[argc - 2];
-  const char* ico = argv[argc - 1];
+  if (argc - i != 2) return Usage();
+  const char* map = argv[i];
+  const char* out = argv[i + 1];
   std::vector<Image> images;
   if (!ReadMap(map, images)) return 1;
   if (embossed) {
     for (Image& image : images) image = Embossed(image);
   }
-  return WriteIco(ico, images) ? 0 : 1;
+  if (pngSize > 0) return WritePng(out, images, pngSize) ? 0 : 1;
+  return WriteIco(out, images) ? 0 : 1;
 }

@@ -180,6 +180,33 @@ TEST_F(PromptSchedulerTest, StartDecidesQuitMarkerAndFirstPrompt) {
   }
 }
 
+// A continued run is a start in every way but the quit marker: the prompt
+// that is due still comes, the marks and the log path are as after Start.
+TEST_F(PromptSchedulerTest, ContinuedRunWritesNoQuitMarker) {
+  const Timestamp closed = T + kPromptSeconds;
+  const StartCase cases[] = {
+      {"prompt due", Ini(Marks(T - 15 * 3600, T - 14 * 3600)), kAutomaticPrompt, 0, closed,
+       closed},
+      {"prompt not due", Ini("Minutes=60\r\n" + Marks(T - 300, T - 240)), kTickOnly, 0, T - 300,
+       T},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    frontEnd_.calls.clear();
+    clock_.now = T;
+    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    test_support::WriteBytes(ini_, c.ini);
+    scheduler.Continue(SettingsFile::LoadOptions(), log_.c_str());
+
+    EXPECT_EQ(frontEnd_.calls, c.calls);
+    EXPECT_EQ(ReadBytes(log_), "");
+    EXPECT_EQ(Mark("LastCheck"), c.lastCheckAfter);
+    EXPECT_EQ(Mark("QuitTime"), c.quitTimeAfter);
+    EXPECT_EQ(Value("LogFile"), log_);
+  }
+}
+
 TEST_F(PromptSchedulerTest, FirstRunCreatesTheSettingsFile) {
   StartWith("");
   EXPECT_EQ(Value("Silent"), "0");

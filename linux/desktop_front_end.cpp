@@ -1,0 +1,151 @@
+#include "desktop_front_end.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "prompt_dialog.h"
+#include "settings_file.h"
+#include "text.h"
+
+namespace {
+
+// Nothing of this process may leak into the one that replaces it: an
+// inherited X or D-Bus connection would keep a ghost client alive.
+void CloseEverythingOnExec() {
+  const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+  for (const QString& name : fds) {
+    int fd = name.toInt();
+    if (fd > STDERR_FILENO) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+void ShowNoTrayNotice() {
+  auto* notice = new QMessageBox(
+      QMessageBox::Information, QStringLiteral("VEK"),
+      DesktopFrontEnd::tr("VEK cannot show its stopwatch: this desktop has no system tray."),
+      QMessageBox::Ok);
+  notice->setInformativeText(DesktopFrontEnd::tr(
+      "VEK keeps running and asks you on time as usual. To open its prompt at any other "
+      "time, start VEK again (from the applications menu, or with the command \"vek\")."));
+  notice->setObjectName(QStringLiteral("no-tray-notice"));
+  notice->setAttribute(Qt::WA_DeleteOnClose);
+  notice->setWindowModality(Qt::NonModal);
+  notice->show();
+  notice->activateWindow();
+}
+
+}  // namespace
+
+Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
+
+DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
+    : instance_(instance), scheduler_(*this, clock_, AsciiCompareNoCase) {
+  tick_.setInterval(kTickMs);
+  trayGrace_.setSingleShot(true);
+  trayGrace_.setInterval(kTrayGraceMs);
+
+  connect(&tick_, &QTimer::timeout, this, &DesktopFrontEnd::OnTick);
+  connect(&tray_, &TrayIcon::Clicked, this, &DesktopFrontEnd::OnPromptRequested);
+  connect(&tray_, &TrayIcon::LateHost, this, &DesktopFrontEnd::OnLateHost);
+  connect(&instance_, &SingleInstance::PromptRequested, this, &DesktopFrontEnd::OnPromptRequested);
+  connect(&sessionEnd_, &SessionEnd::Saving, this, &DesktopFrontEnd::OnSessionSaving);
+  connect(&sessionEnd_, &SessionEnd::Terminating, this, &DesktopFrontEnd::OnTerminating);
+  connect(&trayGrace_, &QTimer::timeout, this, &DesktopFrontEnd::OnTrayGraceOver);
+}
+
+void DesktopFrontEnd::Start(const char* defaultLogPath, bool continued) {
+  tick_.start();
+  trayGrace_.start();
+  if (continued) {
+    scheduler_.Continue(SettingsFile::LoadOptions(), defaultLogPath);
+  } else {
+    scheduler_.Start(SettingsFile::LoadOptions(), defaultLogPath);
+  }
+}
+
+// Qt joins a late X11 tray by itself; a late StatusNotifierItem host is
+// looked for here too, in case its signal was missed.
+void DesktopFrontEnd::RetryTrayAdd() { tray_.CheckForLateHost(); }
+
+void DesktopFrontEnd::ShowBusyIcon() { tray_.ShowBusyIcon(); }
+
+void DesktopFrontEnd::ShowNormalIcon() {
+  tray_.ShowNormalIcon();
+  // After the prompt's sequence, and after a "Stop" it may end in.
+  if (restartPending_) QTimer::singleShot(0, this, &DesktopFrontEnd::RestartIfPending);
+}
+
+void DesktopFrontEnd::Beep() { QApplication::beep(); }
+
+void DesktopFrontEnd::StopTick() { tick_.stop(); }
+
+void DesktopFrontEnd::StartTick() { tick_.start(); }
+
+PromptDecision DesktopFrontEnd::RunPrompt() {
+  PromptDialog dialog(scheduler_);
+  return dialog.Run();
+}
+
+// Queued: the first tick may stop the run before the event loop runs.
+void DesktopFrontEnd::RequestStop() {
+  stopping_ = true;
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void DesktopFrontEnd::OnTick() { scheduler_.Tick(); }
+
+void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnRequest); }
+
+// The session may still be cancelled; the program runs on.
+void DesktopFrontEnd::OnSessionSaving() { scheduler_.OnSessionEnd(); }
+
+void DesktopFrontEnd::OnTerminating() {
+  scheduler_.OnSessionEnd();
+  if (!scheduler_.PromptOpen()) {
+    RequestStop();
+    return;
+  }
+  // An open prompt is not answered by the end of the session: the process
+  // ends as it stands, as Windows ends it, and the next start asks again.
+  instance_.Release();
+  std::_Exit(0);
+}
+
+void DesktopFrontEnd::OnLateHost() {
+  restartPending_ = true;
+  RestartIfPending();
+}
+
+// Only a new process reaches a StatusNotifierItem host that came up after
+// this one: the program starts itself anew, in the same process, and the
+// new image carries the run on. Never while a prompt is open.
+void DesktopFrontEnd::RestartIfPending() {
+  if (!restartPending_ || stopping_ || scheduler_.PromptOpen()) return;
+  restartPending_ = false;
+  QList<QByteArray> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    if (argument != QLatin1String(kContinueOption)) arguments.append(QFile::encodeName(argument));
+  }
+  arguments.append(kContinueOption);
+  std::vector<char*> argv;
+  for (QByteArray& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+
+  instance_.Release();
+  CloseEverythingOnExec();
+  execv(program.constData(), argv.data());
+  // Still here: carry on in this process, without the tray.
+  instance_.Claim();
+}
+
+void DesktopFrontEnd::OnTrayGraceOver() {
+  if (!tray_.Docked() && !StatusNotifierHostRegistered()) ShowNoTrayNotice();
+}

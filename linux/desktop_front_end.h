@@ -1,0 +1,65 @@
+// DesktopFrontEnd: the Linux program's side of the core's FrontEnd. It owns
+// the scheduler, the minute tick and the tray icon, and turns what happens
+// on the desktop (a tray click, a second start, the end of the session, a
+// tray host appearing late) into the scheduler's calls. It holds no rule of
+// the diary.
+#pragma once
+#include <QObject>
+#include <QTimer>
+
+#include "front_end.h"
+#include "prompt_scheduler.h"
+#include "session_end.h"
+#include "single_instance.h"
+#include "tray_icon.h"
+
+class DesktopFrontEnd : public QObject, public FrontEnd {
+  Q_OBJECT
+
+ public:
+  // How long the program waits for a tray before telling the user there is
+  // none: panels come up a little after the programs started at log-in.
+  static constexpr int kTrayGraceMs = 5000;
+  static constexpr int kTickMs = 60000;
+  // Passed to the new process when the program starts itself anew.
+  static constexpr const char* kContinueOption = "--continue-run";
+
+  explicit DesktopFrontEnd(SingleInstance& instance);
+
+  // The core's start; `continued` when this process carries on a run.
+  void Start(const char* defaultLogPath, bool continued);
+
+  void RetryTrayAdd() override;
+  void ShowBusyIcon() override;
+  void ShowNormalIcon() override;
+  void Beep() override;
+  void StopTick() override;
+  void StartTick() override;
+  PromptDecision RunPrompt() override;
+  void RequestStop() override;
+
+ private slots:
+  void OnTick();
+  void OnPromptRequested();
+  void OnSessionSaving();
+  void OnTerminating();
+  void OnLateHost();
+  void OnTrayGraceOver();
+  void RestartIfPending();
+
+ private:
+  class SystemClock : public Clock {
+   public:
+    Timestamp Now() override;
+  };
+
+  SingleInstance& instance_;
+  SystemClock clock_;
+  PromptScheduler scheduler_;
+  TrayIcon tray_;
+  SessionEnd sessionEnd_;
+  QTimer tick_;
+  QTimer trayGrace_;
+  bool restartPending_ = false;
+  bool stopping_ = false;
+};

@@ -1,0 +1,1 @@
+# Installed in the standard places (filled in with the packaging step).

@@ -1,0 +1,49 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>DesktopFrontEnd</name>
+    <message>
+        <source>VEK cannot show its stopwatch: this desktop has no system tray.</source>
+        <translation>VEK kann seine Stoppuhr nicht zeigen: Diese Arbeitsfläche hat keinen Infobereich.</translation>
+    </message>
+    <message>
+        <source>VEK keeps running and asks you on time as usual. To open its prompt at any other time, start VEK again (from the applications menu, or with the command &quot;vek&quot;).</source>
+        <translation>VEK läuft weiter und fragt Sie wie gewohnt pünktlich. Um seine Frage zu einer anderen Zeit zu öffnen, starten Sie VEK noch einmal (aus dem Anwendungsmenü oder mit dem Befehl &quot;vek&quot;).</translation>
+    </message>
+</context>
+<context>
+    <name>PromptDialog</name>
+    <message>
+        <source>&amp;What are you doing now?</source>
+        <translation>&amp;Was machen Sie gerade?</translation>
+    </message>
+    <message>
+        <source>What are you doing now?</source>
+        <translation>Was machen Sie gerade?</translation>
+    </message>
+    <message>
+        <source>&amp;Log this</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t log this</source>
+        <translation>&amp;Ignorieren</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Home page</source>
+        <translation>Homepage</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Start at log-in</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,96 @@
+#include "tray_icon.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+
+#include "autostart.h"
+
+namespace {
+
+const char kWatcherService[] = "org.kde.StatusNotifierWatcher";
+const char kWatcherPath[] = "/StatusNotifierWatcher";
+const char kWatcherInterface[] = "org.kde.StatusNotifierWatcher";
+constexpr int kBusTimeoutMs = 1000;
+
+QIcon IconOf(const char* name) {
+  QIcon icon;
+  for (int size : {16, 24, 32}) {
+    icon.addFile(QStringLiteral(":/icons/%1_%2.png").arg(QLatin1String(name)).arg(size));
+  }
+  return icon;
+}
+
+}  // namespace
+
+bool StatusNotifierHostRegistered() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+      QStringLiteral("Get"));
+  get << QString::fromLatin1(kWatcherInterface)
+      << QStringLiteral("IsStatusNotifierHostRegistered");
+  QDBusMessage reply = bus.call(get, QDBus::Block, kBusTimeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+  return reply.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+
+TrayIcon::TrayIcon()
+    : normal_(IconOf("stopwatch")),
+      busy_(IconOf("stopwatch_busy")),
+      // Asked before the icon exists, exactly when Qt makes its own choice.
+      hostAtStart_(StatusNotifierHostRegistered()),
+      autostart_(menu_.addAction(tr("Start at log-in"))) {
+  autostart_->setCheckable(true);
+  autostart_->setChecked(Autostart::IsOn());
+  icon_.setIcon(normal_);
+  icon_.setToolTip(QStringLiteral("VEK"));
+  icon_.setContextMenu(&menu_);
+
+  connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
+  connect(autostart_, &QAction::toggled, this, &TrayIcon::OnAutostartToggled);
+  connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::OnAboutToShowMenu);
+  if (!hostAtStart_) {
+    // A host registering later, or the watcher coming up with one.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(QString(), kWatcherPath, kWatcherInterface,
+                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(CheckForLateHost()));
+    auto* watcher = new QDBusServiceWatcher(kWatcherService, bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayIcon::CheckForLateHost);
+  }
+  icon_.show();
+}
+
+void TrayIcon::ShowBusyIcon() { icon_.setIcon(busy_); }
+
+void TrayIcon::ShowNormalIcon() { icon_.setIcon(normal_); }
+
+bool TrayIcon::Docked() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TrayIcon::CheckForLateHost() {
+  // Docked in an X11 tray is docked: no need to move.
+  if (hostAtStart_ || Docked()) return;
+  if (StatusNotifierHostRegistered()) emit LateHost();
+}
+
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+  // A left click; the second half of a double click is not a new request.
+  if (reason == QSystemTrayIcon::Trigger) emit Clicked();
+}
+
+void TrayIcon::OnAutostartToggled(bool on) {
+  if (!Autostart::SetOn(on, QCoreApplication::applicationFilePath())) {
+    QSignalBlocker quiet(autostart_);
+    autostart_->setChecked(Autostart::IsOn());
+  }
+}
+
+// The entry may have been removed by hand or by the desktop's settings.
+void TrayIcon::OnAboutToShowMenu() {
+  QSignalBlocker quiet(autostart_);
+  autostart_->setChecked(Autostart::IsOn());
+}

@@ -1,0 +1,50 @@
+// TrayIcon: the stopwatch in the desktop's tray, tooltip "VEK", grey while
+// a prompt is open. A left click asks for the prompt; the menu switches the
+// start at log-in on and off.
+//
+// Qt speaks both kinds of tray: a StatusNotifierItem host on D-Bus when one
+// is registered as the icon is made, else the X11 tray, which it also joins
+// when that tray appears later. Its choice of D-Bus is made once per
+// process, though: a StatusNotifierItem host that comes up after the
+// program (autostart often beats the panel) is reported by LateHost, and
+// only a new process can reach it.
+#pragma once
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class TrayIcon : public QObject {
+  Q_OBJECT
+
+ public:
+  TrayIcon();
+
+  void ShowBusyIcon();
+  void ShowNormalIcon();
+  // Whether the icon has a tray to be shown in, of either kind.
+  bool Docked() const;
+  // Looks once more for a StatusNotifierItem host this process cannot use.
+  void CheckForLateHost();
+
+ signals:
+  void Clicked();
+  void LateHost();
+
+ private slots:
+  void OnActivated(QSystemTrayIcon::ActivationReason reason);
+  void OnAutostartToggled(bool on);
+  void OnAboutToShowMenu();
+
+ private:
+  QIcon normal_;
+  QIcon busy_;
+  bool hostAtStart_;
+  QMenu menu_;
+  QAction* autostart_;
+  QSystemTrayIcon icon_;
+};
+
+// Whether a StatusNotifierItem host is registered on the session bus now.
+bool StatusNotifierHostRegistered();

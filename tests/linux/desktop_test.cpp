@@ -1,0 +1,429 @@
+// The Linux program's windows and helpers on the offscreen platform: the
+// prompt dialog driven through the real scheduler (so every check sees what
+// the core wrote), the UTF-8 cut of the answer, the single-instance hand-over
+// and its stale lock, the XDG places and the autostart entry.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <functional>
+
+#include "activity_log.h"
+#include "answer_text.h"
+#include "autostart.h"
+#include "log_record.h"
+#include "prompt_dialog.h"
+#include "prompt_scheduler.h"
+#include "settings_file.h"
+#include "single_instance.h"
+#include "test_support.h"
+#include "text.h"
+#include "xdg_files.h"
+
+namespace {
+
+using Script = std::function<void(PromptDialog&)>;
+
+struct FixedClock : Clock {
+  Timestamp now = 1797933000;  // Tue Dec 22 2026, 09:30 in Berlin
+  Timestamp Now() override { return now; }
+};
+
+// The scheduler's other half: the prompt is the real dialog, and `script`
+// plays the user inside its modal loop. A script that leaves the dialog
+// open (a failed check) has it closed, so no test hangs.
+struct DialogFrontEnd : FrontEnd {
+  void RetryTrayAdd() override {}
+  void ShowBusyIcon() override {}
+  void ShowNormalIcon() override {}
+  void Beep() override { ++beeps; }
+  void StopTick() override {}
+  void StartTick() override {}
+  PromptDecision RunPrompt() override {
+    PromptDialog dialog(*scheduler);
+    QTimer::singleShot(0, &dialog, [&] {
+      if (script) script(dialog);
+      if (dialog.isVisible()) {
+        QFAIL("the script left the prompt open");
+      }
+    });
+    QTimer::singleShot(5000, &dialog, [&] {
+      if (dialog.isVisible()) dialog.done(0);
+    });
+    return dialog.Run();
+  }
+  void RequestStop() override { ++stops; }
+
+  PromptScheduler* scheduler = nullptr;
+  Script script;
+  int beeps = 0;
+  int stops = 0;
+};
+
+QLineEdit* Field(PromptDialog& d) { return d.findChild<QComboBox*>("answer")->lineEdit(); }
+QComboBox* Combo(PromptDialog& d) { return d.findChild<QComboBox*>("answer"); }
+QPushButton* Button(PromptDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
+QTimer* Guard(PromptDialog& d) { return d.findChild<QTimer*>("guard"); }
+
+bool Live(PromptDialog& d) {
+  return Combo(d)->isEnabled() && Button(d, "logThis")->isEnabled() &&
+         Button(d, "dontLog")->isEnabled() && Button(d, "stop")->isEnabled();
+}
+
+// Ends the guard now instead of waiting 1.5 s for it.
+void EndGuard(PromptDialog& d) {
+  Guard(d)->start(0);
+  QTRY_VERIFY(Live(d));
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray ini_;
+  QByteArray log_;
+  FixedClock clock_;
+  DialogFrontEnd frontEnd_;
+  PromptScheduler* scheduler_ = nullptr;
+
+  void WriteIni(const QByteArray& text) {
+    test_support::WriteBytes(ini_.toStdString(), text.toStdString());
+  }
+  std::string Log() { return test_support::ReadBytes(log_.toStdString()); }
+  std::string Ini() { return test_support::ReadBytes(ini_.toStdString()); }
+  std::string Stamp() {
+    char stamp[ActivityLog::kStampLength + 1];
+    ActivityLog::FormatTimeStamp(clock_.now, stamp);
+    return stamp;
+  }
+  // Starts a run whose first tick asks nothing, then opens a prompt.
+  void Ask(PromptOrigin origin, const Script& script) {
+    frontEnd_.script = script;
+    scheduler_->Ask(origin);
+  }
+
+ private slots:
+  void initTestCase() {
+    test_support::SetTimeZone(test_support::kBerlin);
+    LogRecord::InitTimeZone();
+  }
+
+  void init() {
+    QVERIFY(dir_.isValid());
+    ini_ = QFile::encodeName(dir_.filePath("vek.ini"));
+    log_ = QFile::encodeName(dir_.filePath("vek.log"));
+    QFile::remove(ini_);
+    QFile::remove(log_);
+    SettingsFile::UsePath(ini_.constData());
+    frontEnd_ = DialogFrontEnd();
+    scheduler_ = new PromptScheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    frontEnd_.scheduler = scheduler_;
+    WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\n[Latest]\r\n"
+             "Job0=Programming\r\nJob1=Reading\r\nJob2=proof reading\r\nJob3=Über den Wolken\r\n");
+    scheduler_->Start(SettingsFile::LoadOptions(), log_.constData());
+  }
+
+  void cleanup() {
+    delete scheduler_;
+    scheduler_ = nullptr;
+  }
+
+  // A prompt on request: live at once, focus in the field, which holds the
+  // most recent answer; the list shows all of them in order; Enter logs.
+  void onRequestIsLiveWithTheRecentAnswers() {
+    Ask(PromptOrigin::OnRequest, [](PromptDialog& d) {
+      QVERIFY(Live(d));
+      QVERIFY(!Guard(d)->isActive());
+      QCOMPARE(d.focusWidget(), Combo(d));
+      QCOMPARE(Field(d)->text(), QString("Programming"));
+      QStringList items;
+      for (int i = 0; i < Combo(d)->count(); ++i) items << Combo(d)->itemText(i);
+      QCOMPARE(items, QStringList({"Programming", "Reading", "proof reading", "Über den Wolken"}));
+      QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
+      QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+      QCOMPARE(d.windowTitle(), QString("Vek"));
+      QTest::keyClick(Field(d), Qt::Key_Return);
+    });
+    QCOMPARE(Log(), Stamp() + "\tProgramming\r\n");
+    QCOMPARE(frontEnd_.beeps, 0);
+  }
+
+  // An automatic prompt: nothing takes keys for 1.5 s (Enter, Esc and the
+  // window's close do nothing), then it comes alive, which beeps unless
+  // "Silent"; the focus is left alone.
+  void automaticHasItsGuard_data() {
+    QTest::addColumn<QByteArray>("silent");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("beeps") << QByteArray("0") << 2;
+    QTest::newRow("silent") << QByteArray("1") << 0;
+  }
+  void automaticHasItsGuard() {
+    QFETCH(QByteArray, silent);
+    QFETCH(int, beeps);
+    SettingsFile::WriteText("VEK", "Silent", silent.constData());
+    Ask(PromptOrigin::Automatic, [](PromptDialog& d) {
+      QVERIFY(Guard(d)->isActive());
+      QCOMPARE(Guard(d)->interval(), PromptDialog::kGuardMs);
+      QVERIFY(Guard(d)->isSingleShot());
+      QVERIFY(!Combo(d)->isEnabled());
+      QVERIFY(!Button(d, "logThis")->isEnabled());
+      QVERIFY(!Button(d, "dontLog")->isEnabled());
+      QVERIFY(!Button(d, "stop")->isEnabled());
+      QVERIFY(d.findChild<QToolButton*>("logo")->isEnabled());
+      QTest::keyClick(&d, Qt::Key_Return);
+      QTest::keyClick(&d, Qt::Key_Escape);
+      QVERIFY(!d.close());
+      QVERIFY(d.isVisible());
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      QWidget* before = d.focusWidget();
+      EndGuard(d);
+      QCOMPARE(d.focusWidget(), before);
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QCOMPARE(frontEnd_.beeps, beeps);
+    QCOMPARE(Log(), std::string());  // Esc: "Don't log this"
+  }
+
+  // The buttons: what the core then did.
+  void buttonsDecide_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<bool>("logged");
+    QTest::addColumn<int>("stops");
+    QTest::newRow("Log this") << QByteArray("logThis") << true << 0;
+    QTest::newRow("Don't log this") << QByteArray("dontLog") << false << 0;
+    QTest::newRow("Stop") << QByteArray("stop") << false << 1;
+  }
+  void buttonsDecide() {
+    QFETCH(QByteArray, button);
+    QFETCH(bool, logged);
+    QFETCH(int, stops);
+    Ask(PromptOrigin::OnRequest, [&](PromptDialog& d) {
+      Field(d)->setText("Mail");
+      QTest::mouseClick(Button(d, button), Qt::LeftButton);
+    });
+    QCOMPARE(Log(), logged ? Stamp() + "\tMail\r\n" : std::string());
+    QCOMPARE(frontEnd_.stops, stops);
+    QVERIFY(Ini().find("LastCheck=" + std::to_string(clock_.now)) != std::string::npos);
+  }
+
+  // The core's completion on real keystrokes: positions go over as UTF-8
+  // byte offsets and come back as the field's positions, also after a
+  // character of two bytes.
+  void completionFollowsTheCoreRule_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::newRow("one letter") << "r" << "reading" << 1 << 7;
+    QTest::newRow("keeps the typed case") << "PR" << "PRogramming" << 2 << 11;
+    QTest::newRow("later entry") << "proo" << "proof reading" << 4 << 13;
+    QTest::newRow("no entry") << "x" << "x" << 1 << 1;
+    QTest::newRow("after a two-byte letter") << "Üb" << "Über den Wolken" << 2 << 15;
+  }
+  void completionFollowsTheCoreRule() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    Ask(PromptOrigin::OnRequest, [&](PromptDialog& d) {
+      QLineEdit* field = Field(d);
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Backspace);
+      QTest::keyClicks(field, typed);
+      QCOMPARE(field->text(), text);
+      int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+      int end = field->hasSelectedText() ? field->selectionEnd() : field->cursorPosition();
+      QCOMPARE(start, selectionStart);
+      QCOMPARE(end, selectionEnd);
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+  }
+
+  // A pick from the list is no edit: it never completes, and what is typed
+  // next is judged against the text before it.
+  void pickFromTheListDoesNotComplete() {
+    Ask(PromptOrigin::OnRequest, [](PromptDialog& d) {
+      Combo(d)->setCurrentIndex(1);
+      QCOMPARE(Field(d)->text(), QString("Reading"));
+      Field(d)->end(false);
+      QTest::keyClicks(Field(d), "s");
+      QCOMPARE(Field(d)->text(), QString("Readings"));
+      QVERIFY(!Field(d)->hasSelectedText());
+      QTest::keyClick(Button(d, "logThis"), Qt::Key_Space);
+    });
+    QCOMPARE(Log(), Stamp() + "\tReadings\r\n");
+  }
+
+  // The 79-byte limit of an answer cuts before a character that would not
+  // fit whole, in the log and in the recent answers.
+  void answerIsCutBetweenCharacters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("logged");
+    const QString a78(78, 'a');
+    QTest::newRow("ASCII at the limit") << QString(79, 'a') << QByteArray(79, 'a');
+    QTest::newRow("ASCII over it") << QString(85, 'a') << QByteArray(79, 'a');
+    QTest::newRow("two bytes at 79 and 80") << a78 + "ä" << QByteArray(78, 'a');
+    QTest::newRow("two bytes ending at 79") << QString(77, 'a') + "ä" << QByteArray(77, 'a') + "ä";
+    QTest::newRow("three bytes") << a78 + "€" << QByteArray(78, 'a');
+    QTest::newRow("four bytes (a pair in UTF-16)")
+        << QString(75, 'a') + QString::fromUtf8("😀") + "b"
+        << QByteArray(75, 'a') + "😀";
+  }
+  void answerIsCutBetweenCharacters() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, logged);
+    QCOMPARE(AnswerText::ToAnswerBytes(typed), logged);
+    Ask(PromptOrigin::OnRequest, [&](PromptDialog& d) {
+      Field(d)->setText(typed);
+      Button(d, "logThis")->click();
+    });
+    QCOMPARE(Log(), Stamp() + "\t" + logged.toStdString() + "\r\n");
+    QVERIFY(Ini().find("Job0=" + logged.toStdString() + "\r\n") != std::string::npos);
+  }
+
+  void positionsBetweenUtf16AndUtf8_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("utf16");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("ASCII") << "abc" << 2 << 2;
+    QTest::newRow("after ü") << "üb" << 1 << 2;
+    QTest::newRow("after €") << "x€y" << 2 << 4;
+    QTest::newRow("after a pair") << QString::fromUtf8("😀!") << 2 << 4;
+    QTest::newRow("end") << "äö" << 2 << 4;
+  }
+  void positionsBetweenUtf16AndUtf8() {
+    QFETCH(QString, text);
+    QFETCH(int, utf16);
+    QFETCH(int, bytes);
+    QCOMPARE(AnswerText::ByteOffset(text, utf16), bytes);
+    QCOMPARE(AnswerText::Utf16Position(text.toUtf8(), bytes), utf16);
+  }
+
+  // Screen readers (AT-SPI) read the dialog through these: the question
+  // labels the field, and every control has a name.
+  void everyControlHasAName() {
+    Ask(PromptOrigin::OnRequest, [](PromptDialog& d) {
+      auto* question = d.findChild<QLabel*>("question");
+      QVERIFY(question);
+      QCOMPARE(question->buddy(), Combo(d));
+      QCOMPARE(Combo(d)->accessibleName(), QString("What are you doing now?"));
+      QCOMPARE(d.findChild<QToolButton*>("logo")->accessibleName(), QString("Home page"));
+      QVERIFY(!d.findChild<QLabel*>("link")->accessibleName().isEmpty());
+      QCOMPARE(Button(d, "logThis")->text(), QString("&Log this"));
+      QCOMPARE(Button(d, "dontLog")->text(), QString("&Don't log this"));
+      QCOMPARE(Button(d, "stop")->text(), QString("&Stop"));
+      QVERIFY(Button(d, "logThis")->isDefault());
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+  }
+
+  // The German texts, from the .qm file the build made.
+  void germanTexts() {
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+    QCoreApplication::installTranslator(&german);
+    Ask(PromptOrigin::OnRequest, [](PromptDialog& d) {
+      QCOMPARE(d.findChild<QLabel*>("question")->text(),
+               QString("&Was machen Sie gerade?"));
+      QCOMPARE(Button(d, "logThis")->text(), QString("&Speichern"));
+      QCOMPARE(Button(d, "dontLog")->text(), QString("&Ignorieren"));
+      QCOMPARE(Button(d, "stop")->text(), QString("&Beenden"));
+      QTest::keyClick(&d, Qt::Key_Return);
+    });
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(Log(), Stamp() + "\tProgramming\r\n");
+  }
+
+  // A second start reaches the first; a lock whose owner is gone and a
+  // socket file left behind are taken over.
+  void secondStartHandsOver() {
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.path());
+    QVERIFY(first.Claim());
+    SingleInstance second(runtime.path());
+    QVERIFY(!second.Claim());
+    QSignalSpy asked(&first, &SingleInstance::PromptRequested);
+    QVERIFY(second.HandOver());
+    QVERIFY(asked.wait(2000));
+  }
+
+  void staleLockIsRecovered() {
+    QTemporaryDir runtime;
+    // A pid above the kernel's limit names no process.
+    test_support::WriteBytes(QFile::encodeName(runtime.filePath("vek.lock")).toStdString(),
+                             "4194399\nvek\n" + QSysInfo::machineHostName().toStdString() + "\n");
+    test_support::WriteBytes(QFile::encodeName(runtime.filePath("vek.socket")).toStdString(), "");
+    SingleInstance instance(runtime.path());
+    QVERIFY(instance.Claim());
+    QSignalSpy asked(&instance, &SingleInstance::PromptRequested);
+    SingleInstance second(runtime.path());
+    QVERIFY(second.HandOver());
+    QVERIFY(asked.wait(2000));
+  }
+
+  // The files where a Linux user looks: the XDG folders when set, else
+  // under HOME; folders made.
+  void filesInTheXdgFolders() {
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    SettingsFile::FileLocations files;
+    QVERIFY(XdgFiles::Prepare(files));
+    QCOMPARE(QString(files.settingsPath), home.path() + "/.config/vek/vek.ini");
+    QCOMPARE(QString(files.defaultLogPath), home.path() + "/.local/share/vek/vek.log");
+    QVERIFY(QFileInfo(home.path() + "/.local/share/vek").isDir());
+
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/conf"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    QVERIFY(XdgFiles::Prepare(files));
+    QCOMPARE(QString(files.settingsPath), home.path() + "/conf/vek/vek.ini");
+    QCOMPARE(QString(files.defaultLogPath), home.path() + "/data/vek/vek.log");
+    QVERIFY(QFileInfo(home.path() + "/conf/vek").isDir());
+
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/" + QString(250, 'x')));
+    QVERIFY(!XdgFiles::Prepare(files));  // does not fit: refused, not cut
+  }
+
+  void autostartEntryGoesOnAndOff() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QVERIFY(!Autostart::IsOn());
+    QVERIFY(Autostart::SetOn(true, "/opt/my apps/vek"));
+    QVERIFY(Autostart::IsOn());
+    QFile entry(config.path() + "/autostart/vek.desktop");
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("\nExec=\"/opt/my apps/vek\"\n"));
+    QVERIFY(Autostart::SetOn(false, "/opt/my apps/vek"));
+    QVERIFY(!Autostart::IsOn());
+    QVERIFY(Autostart::SetOn(false, "/opt/my apps/vek"));  // already off
+  }
+
+  void execQuoting_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << "/usr/bin/vek" << "/usr/bin/vek";
+    QTest::newRow("blank") << "/a b/vek" << "\"/a b/vek\"";
+    QTest::newRow("dollar and quote") << "/a$\"/vek" << "\"/a\\\\$\\\\\"/vek\"";
+    QTest::newRow("backslash") << "/a\\b" << "\"/a\\\\\\\\b\"";
+    QTest::newRow("percent") << "/100%/vek" << "\"/100%%/vek\"";
+  }
+  void execQuoting() {
+    QFETCH(QString, argument);
+    QFETCH(QString, quoted);
+    QCOMPARE(Autostart::QuoteForExec(argument), quoted);
+  }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
