@@ -194,9 +194,8 @@ int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]) {
   return static_cast<int>(p - record);
 }
 
-Kind ParseLine(const char* line, int length, Line* parsed) {
-  *parsed = Line{};
-  parsed->kind = Kind::NotARecord;
+Kind ParseLineView(const char* line, int length, LineView* parsed) {
+  *parsed = LineView{Kind::NotARecord, LocalFields{}, "", 0};
   if (length == 0) {
     parsed->kind = Kind::EmptyLine;
     return parsed->kind;
@@ -231,10 +230,20 @@ Kind ParseLine(const char* line, int length, Line* parsed) {
   for (int i = 0; i < fieldLength; ++i) {
     if (field[i] == '\0') return parsed->kind;
   }
-  for (int i = 0; i < fieldLength; ++i) parsed->answer[i] = field[i];
-  parsed->answer[fieldLength] = '\0';
   parsed->kind = Kind::Answer;
   parsed->when = when;
+  parsed->answer = field;
+  parsed->answerLength = fieldLength;
+  return parsed->kind;
+}
+
+Kind ParseLine(const char* line, int length, Line* parsed) {
+  *parsed = Line{};
+  LineView view;
+  parsed->kind = ParseLineView(line, length, &view);
+  parsed->when = view.when;
+  for (int i = 0; i < view.answerLength; ++i) parsed->answer[i] = view.answer[i];
+  parsed->answer[view.answerLength] = '\0';
   return parsed->kind;
 }
 

@@ -76,4 +76,15 @@ struct Line {
 // marker is followed by an empty line.
 Kind ParseLine(const char* line, int length, Line* parsed);
 
+// ParseLine without the copy, for readers that go through millions of lines:
+// the answer (unwrapped, not terminated) points into `line`, which must
+// outlive the view; the same rules decide the kind.
+struct LineView {
+  Kind kind;
+  LocalFields when;    // Answer and QuitMarker
+  const char* answer;  // Answer: the text as typed; else an empty text
+  int answerLength;
+};
+Kind ParseLineView(const char* line, int length, LineView* parsed);
+
 }  // namespace LogRecord

@@ -259,6 +259,16 @@ TEST_F(LogRecordTest, LinesParseAsTheirKind) {
     EXPECT_STREQ(KindName(kind), KindName(c.kind));
     EXPECT_STREQ(KindName(parsed.kind), KindName(c.kind));
     EXPECT_STREQ(parsed.answer, c.answer);
+    // The view decides alike and points at the same text inside the line.
+    LogRecord::LineView view;
+    EXPECT_STREQ(KindName(LogRecord::ParseLineView(c.line.data(),
+                                                    static_cast<int>(c.line.size()), &view)),
+                 KindName(c.kind));
+    EXPECT_EQ(std::string(view.answer, view.answerLength), c.answer);
+    if (view.answerLength > 0) {
+      EXPECT_GE(view.answer, c.line.data());
+      EXPECT_LE(view.answer + view.answerLength, c.line.data() + c.line.size());
+    }
   }
 }
 

@@ -1,0 +1,77 @@
+#include "answer_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using AnswerText::Encoding;
+
+namespace {
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  Encoding encoding;
+  std::string utf8;
+};
+
+TEST(AnswerTextTest, DecodesUtf8WhereValidElseCp1252) {
+  const DecodeCase cases[] = {
+      {"ASCII", "Mail", Encoding::Auto, "Mail"},
+      {"valid UTF-8 stays", "K\xC3\xA4se", Encoding::Auto, "K\xC3\xA4se"},
+      {"cp1252 umlaut", "K\xE4se", Encoding::Auto, "K\xC3\xA4se"},
+      {"cp1252 euro and quotes", "\x80 \x93x\x94", Encoding::Auto, "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+      {"cp1252 undefined byte", "a\x81z", Encoding::Auto, "a\xC2\x81z"},
+      // Sequences that look like UTF-8 but are not: the whole line is cp1252.
+      {"overlong form", "\xC0\xAF", Encoding::Auto, "\xC3\x80\xC2\xAF"},
+      {"surrogate", "\xED\xA0\x80", Encoding::Auto, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"cut sequence", "caf\xC3", Encoding::Auto, "caf\xC3\x83"},
+      {"mixed: one invalid byte decides", "\xC3\xA4 \xE4", Encoding::Auto, "\xC3\x83\xC2\xA4 \xC3\xA4"},
+      {"four-byte emoji", "\xF0\x9F\x98\x80", Encoding::Auto, "\xF0\x9F\x98\x80"},
+      {"forced cp1252 on valid UTF-8", "\xC3\xA4", Encoding::Cp1252, "\xC3\x83\xC2\xA4"},
+      {"forced UTF-8 replaces", "K\xE4se", Encoding::Utf8, "K\xEF\xBF\xBDse"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AnswerText::Decode(c.bytes, c.encoding), c.utf8);
+    EXPECT_TRUE(AnswerText::IsValidUtf8(AnswerText::Decode(c.bytes, c.encoding)));
+  }
+}
+
+TEST(AnswerTextTest, FoldsOnlyAsciiLetters) {
+  EXPECT_EQ(AnswerText::FoldCase("MAIL Box"), "mail box");
+  EXPECT_EQ(AnswerText::FoldCase("[Z]@`"), "[z]@`");  // the neighbours of A-Z stay
+  // Non-ASCII letters are kept as they are: one rule on every build.
+  EXPECT_EQ(AnswerText::FoldCase("CAF\xC3\x89"), "caf\xC3\x89");
+}
+
+TEST(AnswerTextTest, CategoryIsTheTextBeforeTheFirstColonBlank) {
+  EXPECT_EQ(AnswerText::CategoryOf("proj: write: tests"), "proj");
+  EXPECT_EQ(AnswerText::CategoryOf("10:30 call"), "10:30 call");  // no blank after the colon
+  EXPECT_EQ(AnswerText::CategoryOf("Lunch"), "Lunch");
+  EXPECT_EQ(AnswerText::CategoryOf(": odd"), "");
+}
+
+struct VisibleCase {
+  const char* name;
+  std::string text;
+  std::string shown;
+};
+
+TEST(AnswerTextTest, ControlCharactersAreShownNotSent) {
+  const VisibleCase cases[] = {
+      {"plain", "Mail", "Mail"},
+      {"escape sequence", "\x1B[2J\x1B]0;owned\x07", "^[[2J^[]0;owned^G"},
+      {"tab and bell", "a\tb\x07", "a^Ib^G"},
+      {"delete", "x\x7F", "x^?"},
+      {"C1 CSI", "\xC2\x9B" "31m", "<U+009B>31m"},
+      {"right-to-left override", "abc\xE2\x80\xAE" "def", "abc<U+202E>def"},
+      {"letters outside ASCII stay", "K\xC3\xA4se \xE2\x82\xAC", "K\xC3\xA4se \xE2\x82\xAC"},
+  };
+  for (const VisibleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AnswerText::Visible(c.text), c.shown);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+// vek-report end to end inside one process: a hand-made log, the command
+// line as a user gives it, the report (CSV, for exact seconds) and the
+// messages. Each rule of reading a log has its small log here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "test_support.h"
+
+namespace {
+
+std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
+std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class ReportRunTest : public testing::Test {
+ protected:
+  // Runs on a log holding `bytes`; `args` come first, then whatever of the
+  // defaults they do not set: CSV summary of everything, UTC, a fixed now.
+  Outcome Run(const std::string& bytes, const std::vector<std::string>& args = {}) {
+    test_support::WriteBytes(Log(), bytes);
+    return RunOn(Log(), args);
+  }
+
+  Outcome RunOn(const std::string& log, const std::vector<std::string>& args) {
+    std::map<std::string, std::string> defaults = {{"-r", "all"},
+                                                   {"-f", "csv"},
+                                                   {"--tz", "UTC0"},
+                                                   {"--now", "2027-01-01 00:00:00"},
+                                                   {"-o", dir_.File("out")}};
+    std::vector<std::string> all = {"vek-report", log};
+    for (const std::string& a : args) {
+      all.push_back(a);
+      defaults.erase(a);
+      if (a == "--from" || a == "--to") defaults.erase("-r");
+    }
+    for (const auto& [key, value] : defaults) {
+      all.push_back(key);
+      all.push_back(value);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(&a[0]);
+    std::string errPath = dir_.File("err");
+    std::FILE* err = std::fopen(errPath.c_str(), "wb");
+    std::remove(dir_.File("out").c_str());
+    ReportOptions options;
+    int status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, err, err);
+    if (status < 0) status = RunReport(options, err);
+    std::fclose(err);
+    return {status, test_support::ReadBytes(dir_.File("out")), test_support::ReadBytes(errPath)};
+  }
+
+  std::string Log() const { return dir_.File("VEK.LOG"); }
+  test_support::ScratchDir dir_;
+};
+
+std::string Csv(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\r\n";
+  return text;
+}
+
+const std::string kSummaryHead = "kind,name,seconds,share_of_tracked";
+
+// Monday 21 December 2026: answers, a cap, a quit marker, a last answer.
+const std::string kDay = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "Code") +
+                         Answer("Mon Dec 21 12:00:00 2026", "Mail") + Quit("Mon Dec 21 12:10:00 2026") +
+                         Answer("Mon Dec 21 14:00:00 2026", "Lunch");
+
+struct RuleCase {
+  const char* name;
+  std::string log;
+  std::vector<std::string> args;
+  std::string settings;  // VEK.INI beside the log, when not empty
+  std::string csv;
+};
+
+TEST_F(ReportRunTest, AttributionRules) {
+  const RuleCase cases[] = {
+      {"forwards: capped at interval plus grace; not running after the quit marker; the last answer up to now",
+       kDay,
+       {"--interval", "60", "--now", "2026-12-21 14:20:00"},
+       "",
+       Csv({kSummaryHead, "answer,Code,3900,52.0", "answer,Mail,2400,32.0", "answer,Lunch,1200,16.0",
+            "tracked,,7500,100.0", "unanswered,,5100,", "not running,,6600,"})},
+      {"the last answer covers the interval, no more",
+       kDay,
+       {"--interval", "60"},
+       "",
+       Csv({kSummaryHead, "answer,Code,3900,39.4", "answer,Lunch,3600,36.4", "answer,Mail,2400,24.2",
+            "tracked,,9900,100.0", "unanswered,,5100,", "not running,,6600,"})},
+      {"grace 0",
+       kDay,
+       {"--interval", "60", "--grace", "0"},
+       "",
+       Csv({kSummaryHead, "answer,Code,3600,37.5", "answer,Lunch,3600,37.5", "answer,Mail,2400,25.0",
+            "tracked,,9600,100.0", "unanswered,,5400,", "not running,,6600,"})},
+      {"backwards: an answer covers the time before it; the first of a run nothing",
+       kDay,
+       {"--interval", "60", "--backward"},
+       "",
+       Csv({kSummaryHead, "answer,Mail,3900,68.4", "answer,Code,1800,31.6", "tracked,,5700,100.0",
+            "unanswered,,5700,", "not running,,6600,"})},
+      {"the interval from the settings file beside the log",
+       kDay,
+       {"--now", "2026-12-21 14:20:00"},
+       "[VEK]\r\nMinutes=30\r\n",
+       Csv({kSummaryHead, "answer,Mail,2400,42.1", "answer,Code,2100,36.8", "answer,Lunch,1200,21.1",
+            "tracked,,5700,100.0", "unanswered,,6900,", "not running,,6600,"})},
+      {"Minutes 0 in the settings file: a prompt about once a minute",
+       kDay,
+       {},
+       "[VEK]\r\nMinutes=0\r\n",
+       Csv({kSummaryHead, "answer,Mail,720,63.2", "answer,Code,360,31.6", "answer,Lunch,60,5.3",
+            "tracked,,1140,100.0", "unanswered,,10320,", "not running,,6600,"})},
+      {"no settings file: 60 minutes",
+       kDay,
+       {"--now", "2026-12-21 14:20:00"},
+       "",
+       Csv({kSummaryHead, "answer,Code,3900,52.0", "answer,Mail,2400,32.0", "answer,Lunch,1200,16.0",
+            "tracked,,7500,100.0", "unanswered,,5100,", "not running,,6600,"})},
+      {"answers grouped without regard to case, shown as most often spelled",
+       Answer("Mon Dec 21 09:00:00 2026", "mail") + Answer("Mon Dec 21 09:10:00 2026", "MAIL") +
+           Answer("Mon Dec 21 09:20:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "mail") +
+           Answer("Mon Dec 21 09:40:00 2026", "Code") + Quit("Mon Dec 21 09:50:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,mail,2400,80.0", "answer,Code,600,20.0", "tracked,,3000,100.0",
+            "unanswered,,0,", "not running,,0,"})},
+      {"by category, the text before ': '",
+       Answer("Mon Dec 21 09:00:00 2026", "proj: a") + Answer("Mon Dec 21 09:10:00 2026", "Proj: b") +
+           Answer("Mon Dec 21 09:20:00 2026", "proj: c: d") + Answer("Mon Dec 21 09:30:00 2026", "Lunch") +
+           Answer("Mon Dec 21 09:35:00 2026", "lunch: late") + Quit("Mon Dec 21 09:40:00 2026"),
+       {"--by", "category"},
+       "",
+       Csv({kSummaryHead, "category,proj,1800,75.0", "category,Lunch,600,25.0", "tracked,,2400,100.0",
+            "unanswered,,0,", "not running,,0,"})},
+      {"1 April unwrapped, the same text on another day kept",
+       Answer("Wed Apr 01 09:00:00 2026", "Having great fun (Mail)") +
+           Answer("Wed Apr 01 09:10:00 2026", "Mail") + Quit("Wed Apr 01 09:20:00 2026") +
+           Answer("Thu Apr 02 09:00:00 2026", "Having great fun (Mail)") + Quit("Thu Apr 02 09:30:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,Having great fun (Mail),1800,60.0", "answer,Mail,1200,40.0",
+            "tracked,,3000,100.0", "unanswered,,0,", "not running,,85200,"})},
+      {"-quit- typed as an answer has no empty line after it",
+       Answer("Mon Dec 21 09:00:00 2026", "-quit-") + Answer("Mon Dec 21 09:10:00 2026", "Mail") +
+           Quit("Mon Dec 21 09:20:00 2026") + Answer("Mon Dec 21 09:30:00 2026", "Code") +
+           Quit("Mon Dec 21 09:40:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,-quit-,600,33.3", "answer,Code,600,33.3", "answer,Mail,600,33.3",
+            "tracked,,1800,100.0", "unanswered,,0,", "not running,,600,"})},
+      {"cp1252 and UTF-8 spellings of one answer are one answer",
+       Answer("Mon Dec 21 09:00:00 2026", "K\xE4se") + Answer("Mon Dec 21 09:10:00 2026", "K\xC3\xA4se") +
+           Answer("Mon Dec 21 09:30:00 2026", "caf\xE9") + Quit("Mon Dec 21 09:40:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,K\xC3\xA4se,1800,75.0", "answer,caf\xC3\xA9,600,25.0", "tracked,,2400,100.0",
+            "unanswered,,0,", "not running,,0,"})},
+      {"CSV quotes commas, quotes and line breaks",
+       Answer("Mon Dec 21 09:00:00 2026", "Meeting, \"planning\"") + Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,\"Meeting, \"\"planning\"\"\",600,100.0", "tracked,,600,100.0", "unanswered,,0,",
+            "not running,,0,"})},
+      {"an empty answer is an answer",
+       Answer("Mon Dec 21 09:00:00 2026", "") + Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,,600,100.0", "tracked,,600,100.0", "unanswered,,0,", "not running,,0,"})},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(dir_.File("VEK.INI").c_str());
+    if (!c.settings.empty()) test_support::WriteBytes(dir_.File("VEK.INI"), c.settings);
+    Outcome o = Run(c.log, c.args);
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.out, c.csv);
+    EXPECT_EQ(o.err, "");
+  }
+}
+
+// Days of the summer-time changes, per day: a quit marker before, an
+// answer after, so each whole day is "not running".
+struct ChangeDayCase {
+  const char* zone;
+  std::string log;
+  std::string day;
+  std::string notRunning;
+};
+
+TEST_F(ReportRunTest, DaysOfTheChangesCountTheirRealHours) {
+  const ChangeDayCase cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3",
+       Quit("Sat Mar 28 23:00:00 2026") + Answer("Mon Mar 30 01:00:00 2026", "x"), "2026-03-29", "82800"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3",
+       Quit("Sat Oct 24 23:00:00 2026") + Answer("Mon Oct 26 01:00:00 2026", "x"), "2026-10-25", "90000"},
+      {"EST5EDT,M3.2.0,M11.1.0",
+       Quit("Sat Mar 07 23:00:00 2026") + Answer("Mon Mar 09 01:00:00 2026", "x"), "2026-03-08", "82800"},
+      {"EST5EDT,M3.2.0,M11.1.0",
+       Quit("Sat Oct 31 23:00:00 2026") + Answer("Mon Nov 02 01:00:00 2026", "x"), "2026-11-01", "90000"},
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3",
+       Quit("Sat Apr 04 23:00:00 2026") + Answer("Mon Apr 06 01:00:00 2026", "x"), "2026-04-05", "90000"},
+  };
+  for (const ChangeDayCase& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.day);
+    Outcome o = Run(c.log, {"--tz", c.zone, "--per", "day"});
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    std::string row = c.day + ",";
+    std::size_t at = o.out.find("\r\n" + row);
+    ASSERT_NE(at, std::string::npos) << o.out;
+    std::string line = o.out.substr(at + 2, o.out.find("\r\n", at + 2) - at - 2);
+    // day,start,end,tracked,unanswered,not running,...
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      std::size_t comma = line.find(',', from);
+      fields.push_back(line.substr(from, comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    ASSERT_GE(fields.size(), 6u) << line;
+    EXPECT_EQ(fields[5], c.notRunning) << line;
+  }
+}
+
+// In the repeated autumn hour, stamps that look backwards are in order.
+TEST_F(ReportRunTest, RepeatedAutumnHourKeepsTheLogInOrder) {
+  Outcome o = Run(Answer("Sun Oct 25 02:30:00 2026", "A") + Answer("Sun Oct 25 02:10:00 2026", "B") +
+                      Answer("Sun Oct 25 02:50:00 2026", "C") + Quit("Sun Oct 25 03:00:00 2026"),
+                  {"--tz", "CET-1CEST,M3.5.0,M10.5.0/3"});
+  EXPECT_EQ(o.status, kExitOk);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, Csv({kSummaryHead, "answer,A,2400,44.4", "answer,B,2400,44.4", "answer,C,600,11.1",
+                        "tracked,,5400,100.0", "unanswered,,0,", "not running,,0,"}));
+}
+
+struct RangeCase {
+  std::vector<std::string> args;
+  std::string tracked;
+};
+
+// An answer at 23:30 every evening and a quit marker at 00:30: ranges cut
+// the stretches at their bounds.
+TEST_F(ReportRunTest, RangesCutStretchesAtTheirBounds) {
+  std::string log;
+  const char* days[] = {"Sun Dec 20", "Mon Dec 21", "Tue Dec 22", "Wed Dec 23", "Thu Dec 24", "Fri Dec 25"};
+  for (int i = 0; i + 1 < 6; ++i) {
+    log += Answer(std::string(days[i]) + " 23:30:00 2026", "Late") + Quit(std::string(days[i + 1]) + " 00:30:00 2026");
+  }
+  const RangeCase cases[] = {
+      {{"-r", "today"}, "1800"},  // Friday 25th
+      {{"-r", "yesterday"}, "3600"},
+      {{"-r", "this-week"}, "16200"},  // Monday to Friday
+      {{"-r", "this-week", "--week-start", "sunday"}, "18000"},
+      {{"-r", "last-week"}, "1800"},  // Sunday 20th
+      {{"-r", "this-month"}, "18000"},
+      {{"-r", "last-month"}, ""},
+      {{"--from", "2026-12-22", "--to", "2026-12-23"}, "7200"},
+      {{"--from", "2026-12-23"}, "9000"},
+      {{"--to", "2026-12-20"}, "1800"},
+  };
+  for (const RangeCase& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--now", "2026-12-25 12:00:00"});
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    Outcome o = Run(log, args);
+    if (c.tracked.empty()) {
+      EXPECT_EQ(o.status, kExitNothingInRange) << o.err;
+      continue;
+    }
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_NE(o.out.find("\r\ntracked,," + c.tracked + ","), std::string::npos) << o.out;
+  }
+}
+
+TEST_F(ReportRunTest, PeriodsAreRowsInOrder) {
+  std::string log = Answer("Thu Dec 31 23:00:00 2026", "Party") + Answer("Fri Jan 01 01:00:00 2027", "Sleep") +
+                    Quit("Fri Jan 01 02:00:00 2027");
+  Outcome o = Run(log, {"--per", "month", "--interval", "120"});
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(o.out, Csv({"month,start,end,tracked_seconds,unanswered_seconds,not_running_seconds,most_time_on,"
+                        "most_time_seconds",
+                        "2026-12-01,2026-12-01T00:00:00+00:00,2027-01-01T00:00:00+00:00,3600,0,0,Party,3600",
+                        "2027-01-01,2027-01-01T00:00:00+00:00,2027-02-01T00:00:00+00:00,7200,0,0,Party,3600"}));
+  o = Run(log, {"--timeline", "--interval", "120"});
+  EXPECT_EQ(o.out, Csv({"start,end,seconds,kind,answer",
+                        "2026-12-31T23:00:00+00:00,2027-01-01T00:00:00+00:00,3600,answer,Party",
+                        "2027-01-01T00:00:00+00:00,2027-01-01T01:00:00+00:00,3600,answer,Party",
+                        "2027-01-01T01:00:00+00:00,2027-01-01T02:00:00+00:00,3600,answer,Sleep"}));
+}
+
+struct BadInputCase {
+  const char* name;
+  std::string log;  // written as VEK.LOG
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> messages;  // each must be in the error output
+  std::string tracked;                // the report's tracked total; empty: no report
+};
+
+TEST_F(ReportRunTest, BadInput) {
+  std::string many;
+  for (int i = 0; i < 8; ++i) many += "junk " + std::to_string(i) + "\r\n";
+  const BadInputCase cases[] = {
+      {"a line that is not a record is reported and left out",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + "older text\r\n" + Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       kExitOk,
+       {"VEK.LOG:2: not a record: \"older text\""},
+       "600"},
+      {"--strict makes it an error, the report still written",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + "older text\r\n" + Quit("Mon Dec 21 09:10:00 2026"),
+       {"--strict"},
+       kExitBadLines,
+       {"VEK.LOG:2: not a record", "1 problem lines in the log (--strict)"},
+       "600"},
+      {"the first five in full, then a count",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + many + Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       kExitOk,
+       {"VEK.LOG:2: not a record: \"junk 0\"", "VEK.LOG:6: not a record: \"junk 4\"", "3 more problem lines"},
+       "600"},
+      {"a stamp going back gives the stretch before it no time",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 10:00:00 2026", "Code") +
+           Answer("Mon Dec 21 09:30:00 2026", "Tea") + Quit("Mon Dec 21 10:10:00 2026"),
+       {},
+       kExitOk,
+       {"VEK.LOG:3: time stamp is 0:30:00 before that of line 2"},
+       "4200"},
+      {"a wrong weekday is reported, the date used",
+       Answer("Tue Dec 21 09:00:00 2026", "Mail") + Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       kExitOk,
+       {"VEK.LOG:1: the weekday does not fit the date, a Monday"},
+       "600"},
+      {"a torn last line is left out with a notice, and is no problem line",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:10:00 2026", "Code") +
+           "Mon Dec 21 09:2",
+       {"--strict"},
+       kExitOk,
+       {"the last line (15 bytes) has no line end yet"},
+       "4200"},
+      {"an empty log", "", {}, kExitEmptyLog, {"holds no records"}, ""},
+      {"a log of nothing but junk", many, {}, kExitEmptyLog, {"VEK.LOG:1: not a record", "holds no records"}, ""},
+      {"a range with nothing in it",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail"),
+       {"--from", "2025-01-01", "--to", "2025-01-31"},
+       kExitNothingInRange,
+       {"nothing in the log falls in 2025-01-01 to 2025-01-31"},
+       ""},
+      {"a bad date", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--from", "2025-02-30"}, kExitUsage,
+       {"--from '2025-02-30' is not a date"}, ""},
+      {"an unknown option", "", {"--colours"}, kExitUsage, {"--colours"}, ""},
+  };
+  for (const BadInputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(c.log, c.args);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    for (const std::string& m : c.messages) EXPECT_NE(o.err.find(m), std::string::npos) << o.err;
+    if (c.tracked.empty()) {
+      EXPECT_EQ(o.out, "");
+    } else {
+      EXPECT_NE(o.out.find("\r\ntracked,," + c.tracked + ","), std::string::npos) << o.out;
+    }
+  }
+}
+
+TEST_F(ReportRunTest, LogsThatCannotBeRead) {
+  Outcome missing = RunOn(dir_.File("no such log"), {});
+  EXPECT_EQ(missing.status, kExitCannotRead);
+  EXPECT_NE(missing.err.find("cannot read the log"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("no such log"), std::string::npos) << missing.err;
+
+  Outcome folder = RunOn(dir_.path(), {});
+  EXPECT_EQ(folder.status, kExitCannotRead);
+  EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+  EXPECT_EQ(folder.out, "");
+}
+
+// Text for the terminal: a log's control characters never reach it, and
+// colour comes only when asked for.
+TEST_F(ReportRunTest, TextShowsControlCharactersAndColoursOnlyWhenAsked) {
+  std::string log = Answer("Mon Dec 21 09:00:00 2026", "\x1B[31mred\x1B[0m \x07") + Quit("Mon Dec 21 09:10:00 2026");
+  for (const char* view : {"--per", "--timeline", ""}) {
+    std::vector<std::string> args = {"-f", "text", "--color", "never"};
+    if (std::string(view) == "--per") args.insert(args.end(), {"--per", "day"});
+    if (std::string(view) == "--timeline") args.push_back("--timeline");
+    SCOPED_TRACE(view);
+    Outcome o = Run(log, args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.out.find('\x1B'), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find('\x07'), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("^[[31mred^[[0m ^G"), std::string::npos) << o.out;
+  }
+  Outcome coloured = Run(log, {"-f", "text", "--color", "always"});
+  EXPECT_NE(coloured.out.find("\x1B[1m"), std::string::npos);
+  EXPECT_EQ(coloured.out.find("\x1B[31m"), std::string::npos);  // the log's own stays shown, not sent
+}
+
+TEST_F(ReportRunTest, JsonCarriesTheTotalsAndTheStretches) {
+  Outcome o = Run(kDay, {"-f", "json", "--timeline", "--interval", "60", "--now", "2026-12-21 14:20:00"});
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  for (const char* piece : {"\"tracked_seconds\":7500", "\"unanswered_seconds\":5100", "\"not_running_seconds\":6600",
+                            "{\"name\":\"Code\",\"seconds\":3900", "\"stretches\":[",
+                            "\"end\":\"2026-12-21T09:30:00+00:00\",\"kind\":\"answer\",\"seconds\":1800,"
+                            "\"start\":\"2026-12-21T09:00:00+00:00\"",
+                            "\"kind\":\"unanswered\",\"seconds\":5100"}) {
+    EXPECT_NE(o.out.find(piece), std::string::npos) << piece << "\n" << o.out;
+  }
+}
+
+}  // namespace

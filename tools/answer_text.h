@@ -1,0 +1,41 @@
+// What the report does with an answer's bytes: decoding to UTF-8 (a log
+// written by VEK.EXE holds the Windows ANSI code page, one written on Linux
+// may hold UTF-8), the case fold answers are grouped by, the category of a
+// "category: task" answer, and making text safe to show on a terminal.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace AnswerText {
+
+enum class Encoding {
+  Auto,    // UTF-8 when the bytes are valid UTF-8, else Windows-1252
+  Utf8,    // invalid sequences become U+FFFD
+  Cp1252,  // every byte one character
+};
+
+bool IsValidUtf8(std::string_view bytes);
+
+// The answer's text as UTF-8.
+std::string Decode(std::string_view bytes, Encoding encoding);
+
+// Grouping key: ASCII letters folded to lower case, every other byte kept.
+// The same on every build (the recent answers use the platform's compare,
+// which differs between Windows and the C library for non-ASCII letters),
+// so "Café" and "CAFÉ" stay two answers while "Mail" and "MAIL" are one.
+std::string FoldCase(std::string_view utf8);
+
+// The text before the first ": " of a "category: task" answer; an answer
+// without one is its own category.
+std::string_view CategoryOf(std::string_view utf8);
+
+// For a terminal: C0 controls and DEL in caret notation (^[ for ESC), C1
+// controls and the bidirectional overrides as <U+XXXX>, so no text from a
+// log can move the cursor, change colours or reorder what is shown.
+std::string Visible(std::string_view utf8);
+
+// Columns the text takes on a terminal, counted as one per code point
+// (wide East Asian characters are taken as one too).
+int Width(std::string_view utf8);
+
+}  // namespace AnswerText

@@ -1,0 +1,39 @@
+#include "attribution.h"
+
+void Attribution::Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling) {
+  if (end > start) sink_.OnStretch({kind, start, end, spelling});
+}
+
+void Attribution::OnRecord(const Record& record) {
+  if (!any_) {  // nothing is known before the first record
+    any_ = true;
+    previous_ = record;
+    return;
+  }
+  const Timestamp from = previous_.at;
+  const Timestamp to = record.at;
+  const Timestamp cap = rules_.interval + rules_.grace;
+  const bool afterQuit = previous_.kind == Record::Kind::QuitMarker;
+  if (afterQuit) {
+    Put(Stretch::Kind::NotRunning, from, to, -1);
+  } else if (!rules_.backward) {
+    Timestamp covered = to - from < cap ? to : from + cap;
+    Put(Stretch::Kind::Answer, from, covered, previous_.spelling);
+    Put(Stretch::Kind::Unanswered, covered, to, -1);
+  } else if (record.kind == Record::Kind::Answer) {
+    Timestamp covered = to - from < cap ? from : to - cap;
+    Put(Stretch::Kind::Unanswered, from, covered, -1);
+    Put(Stretch::Kind::Answer, covered, to, record.spelling);
+  } else {
+    // Backwards, the time before a quit marker is told by no answer.
+    Put(Stretch::Kind::Unanswered, from, to, -1);
+  }
+  previous_ = record;
+}
+
+void Attribution::Finish() {
+  if (!any_ || rules_.backward || previous_.kind != Record::Kind::Answer) return;
+  Timestamp end = previous_.at + rules_.interval;
+  if (end > rules_.now) end = rules_.now;
+  Put(Stretch::Kind::Answer, previous_.at, end, previous_.spelling);
+}

@@ -1,0 +1,50 @@
+// From records to stretches of time: which answer covers which time, what
+// nobody answered for, and when VEK was not running.
+//
+// Forwards (the default, as the prompt asks "what are you doing now?"): an
+// answer covers the time from its stamp to the next record's. Backwards:
+// it covers the time since the previous record. Either way no answer covers
+// more than the interval plus the grace: VEK asks again after the interval,
+// so the rest of a longer stretch is "unanswered". After a quit marker, up
+// to the next answer, VEK was not running. Forwards, the last answer covers
+// up to the interval and never past now; nothing is known after it.
+//
+// Stretches come out in time order, never overlapping, never empty.
+#pragma once
+#include "log_scan.h"
+
+struct Stretch {
+  enum class Kind { Answer, Unanswered, NotRunning } kind;
+  Timestamp start;
+  Timestamp end;  // after start
+  int spelling;   // Answer: the answer table's spelling; else -1
+};
+
+class StretchSink {
+ public:
+  virtual ~StretchSink() = default;
+  virtual void OnStretch(const Stretch& stretch) = 0;
+};
+
+struct AttributionRules {
+  Timestamp interval = 3600;  // seconds between prompts
+  Timestamp grace = 300;      // how much later an answer may still come
+  bool backward = false;
+  Timestamp now = 0;
+};
+
+class Attribution : public RecordSink {
+ public:
+  Attribution(const AttributionRules& rules, StretchSink& sink) : rules_(rules), sink_(sink) {}
+  void OnRecord(const Record& record) override;
+  // After the last record.
+  void Finish();
+
+ private:
+  void Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling);
+
+  AttributionRules rules_;
+  StretchSink& sink_;
+  bool any_ = false;
+  Record previous_{};
+};

@@ -1,0 +1,55 @@
+#include "civil_time.h"
+
+namespace CivilTime {
+
+std::int64_t DaysFromDate(int year, int month, int day) {
+  std::int64_t y = year - (month <= 2 ? 1 : 0);
+  std::int64_t era = FloorDiv(y, 400);
+  std::int64_t yearOfEra = y - era * 400;
+  std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+int WeekdayOfDays(std::int64_t days) {
+  // 1970-01-01 was a Thursday.
+  return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
+
+void DateFromDays(std::int64_t days, int* year, int* month, int* day, int* weekday) {
+  std::int64_t z = days + 719468;
+  std::int64_t era = FloorDiv(z, 146097);
+  std::int64_t dayOfEra = z - era * 146097;
+  std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  std::int64_t mp = (5 * dayOfYear + 2) / 153;
+  int d = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+  int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  *year = static_cast<int>(yearOfEra + era * 400 + (m <= 2 ? 1 : 0));
+  *month = m;
+  *day = d;
+  if (weekday != nullptr) *weekday = WeekdayOfDays(days);
+}
+
+std::int64_t LocalSeconds(const Moment& m) {
+  return DaysFromDate(m.year, m.month, m.day) * kDay + m.hour * 3600 + m.minute * 60 + m.second;
+}
+
+Moment FromLocalSeconds(std::int64_t localSeconds) {
+  std::int64_t days = FloorDiv(localSeconds, kDay);
+  std::int64_t rest = localSeconds - days * kDay;
+  Moment m{};
+  DateFromDays(days, &m.year, &m.month, &m.day, nullptr);
+  m.hour = static_cast<int>(rest / 3600);
+  m.minute = static_cast<int>(rest / 60 % 60);
+  m.second = static_cast<int>(rest % 60);
+  return m;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDaysIn[month - 1];
+}
+
+}  // namespace CivilTime

@@ -1,0 +1,40 @@
+// Calendar arithmetic without a time zone: dates and clock times as numbers
+// of days and seconds, in the proleptic Gregorian calendar. The time-zone
+// code (time_zone.h) puts a zone's offsets on top.
+#pragma once
+#include <cstdint>
+
+namespace CivilTime {
+
+// A local calendar moment; `second` may be 60 where a stamp shows a leap
+// second (it then reads as the first second of the next minute).
+struct Moment {
+  int year;
+  int month;  // 1-12
+  int day;    // 1-31
+  int hour;
+  int minute;
+  int second;
+};
+
+// Days since 1970-01-01 of a date, negative before it.
+std::int64_t DaysFromDate(int year, int month, int day);
+// The date of a day count; `weekday` 0 = Sunday.
+void DateFromDays(std::int64_t days, int* year, int* month, int* day, int* weekday);
+
+// Seconds since 1970-01-01 00:00:00 of a calendar moment, as if the zone
+// were UTC: "local seconds", which the zone's offset turns into real time.
+std::int64_t LocalSeconds(const Moment& moment);
+Moment FromLocalSeconds(std::int64_t localSeconds);
+int WeekdayOfDays(std::int64_t days);
+
+int DaysInMonth(int year, int month);
+
+// Floor division, the remainder taken towards minus infinity (dates before 1970).
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+constexpr std::int64_t kDay = 86400;
+
+}  // namespace CivilTime

@@ -1,0 +1,103 @@
+// The command line, through CLI11: every option with its help text, and the
+// examples and exit statuses at the end of --help.
+#include <CLI/CLI.hpp>
+
+#include "report.h"
+
+namespace {
+
+const char* const kFooter = R"(Ranges: today, yesterday, this-week, last-week, this-month, last-month,
+this-year, last-year, all. Weeks start on Monday unless --week-start says
+otherwise; --from and --to take dates (YYYY-MM-DD, both included).
+
+Where the log is looked for when none is named:
+  Windows  VEK.INI beside this program, its LogFile; else VEK.LOG beside it
+  Linux    $XDG_CONFIG_HOME/vek/vek.ini (~/.config), its LogFile; else
+           $XDG_DATA_HOME/vek/vek.log (~/.local/share)
+The interval is --interval, else "Minutes" of the settings file beside the log
+(VEK.INI; 0 or less: a minute), else 60.
+
+Examples:
+  vek-report                                this week's summary
+  vek-report VEK.LOG -r last-month --by category
+  vek-report -r today --timeline            each stretch of today
+  vek-report --from 2026-12-01 --to 2026-12-24 --per day
+  vek-report -r all --per month --format csv -o months.csv
+  vek-report --format html -o week.html     a page to open in a browser
+  ssh host cat vek.log | vek-report - --tz Europe/Berlin
+
+Exit status:
+  0  the report was written
+  1  the command line is wrong (unknown option, bad date, unknown zone)
+  2  the log cannot be read (missing, no permission, a folder)
+  3  the log holds no record
+  4  nothing in the log falls in the range
+  5  --strict, and the log has lines that are not records, go back in
+     time, or carry a wrong weekday (the report is still written)
+  6  the report could not be written)";
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, std::FILE* err) {
+  CLI::App app{"vek-report: where the time went, from VEK's activity log.", "vek-report"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", "vek-report " VEK_VERSION);
+  app.get_formatter()->column_width(34);
+
+  app.add_option("log", o->log, "the activity log; - reads standard input (default: found as VEK finds it)");
+  app.add_option("--settings", o->settings, "the settings file to take the interval from")->type_name("FILE");
+
+  app.add_option("-r,--range", o->range, "the range to report (default this-week)")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"today", "yesterday", "this-week", "last-week", "this-month", "last-month", "this-year",
+                             "last-year", "all"}));
+  app.add_option("--from", o->from, "first day of the range")->type_name("DATE");
+  app.add_option("--to", o->to, "last day of the range")->type_name("DATE");
+  app.add_option("--week-start", o->weekStart, "first day of a week (default monday)")->type_name("DAY");
+
+  CLI::Option* per = app.add_option("--per", o->per, "one row per day, week or month")
+                         ->type_name("PERIOD")
+                         ->check(CLI::IsMember({"day", "week", "month"}));
+  app.add_flag("--timeline", o->timeline, "each stretch with start, end, duration and answer")->excludes(per);
+  app.add_option("--by", o->by, "group the summary by answer or by category (the text before ': ')")
+      ->type_name("HOW")
+      ->check(CLI::IsMember({"answer", "category"}));
+
+  app.add_option("-f,--format", o->format, "text, csv or json (default text)")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  app.add_option("-o,--output", o->output, "write the report to FILE (default: standard output)")->type_name("FILE");
+  app.add_option("--color,--colour", o->colour, "auto (a terminal, and NO_COLOR unset), always or never")
+      ->type_name("WHEN")
+      ->check(CLI::IsMember({"auto", "always", "never"}));
+
+  app.add_option("--interval", o->intervalMinutes, "minutes between prompts (default: the settings file, else 60)")
+      ->type_name("MINUTES")
+      ->check(CLI::Range(1LL, 10LL * 366 * 24 * 60));
+  app.add_option("--grace", o->graceMinutes, "minutes an answer may come late before time counts as unanswered (default 5)")
+      ->type_name("MINUTES")
+      ->check(CLI::Range(0LL, 24LL * 60));
+  app.add_flag("--backward", o->backward, "an answer covers the time before it, not after");
+  app.add_option("--tz", o->timeZone, "time zone of the stamps: a zone name (Linux) or a rule such as CET-1CEST,M3.5.0,M10.5.0/3 (default: the machine's)")
+      ->type_name("ZONE");
+  app.add_option("--encoding", o->encoding, "auto (UTF-8 where valid, else cp1252), utf-8 or cp1252")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"auto", "utf-8", "cp1252"}));
+  app.add_flag("--strict", o->strict, "exit with status 5 when the log has problem lines");
+  app.add_option("--now", o->now, "take this local time as now (YYYY-MM-DD HH:MM:SS), for reports that must not change")
+      ->type_name("TIME");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), out);
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::fprintf(out, "vek-report %s\n", VEK_VERSION);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(err, "vek-report: %s\nRun 'vek-report --help' for the options.\n", e.what());
+    return 1;
+  }
+  return -1;
+}

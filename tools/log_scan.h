@@ -1,0 +1,83 @@
+// From lines to records: each line parsed by the log's own format module
+// (log_record.h), its stamp turned into a real moment, its answer into a
+// spelling of the answer table. What is not a record, or goes back in time,
+// is reported (Problems) and left out or held in place; nothing is lost
+// without a word.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "answer_table.h"
+#include "line_reader.h"
+#include "log_record.h"
+#include "time_zone.h"
+
+struct Record {
+  enum class Kind { Answer, QuitMarker } kind;
+  Timestamp at;  // never before the previous record's
+  int spelling;  // Answer: index in the answer table
+  std::int64_t line;
+};
+
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void OnRecord(const Record& record) = 0;
+};
+
+// What was wrong with the log, for the user: the first few in full with file
+// name and line number, then counts.
+class Problems {
+ public:
+  enum class Kind { NotARecord, Backwards, WrongWeekday };
+  static constexpr int kShown = 5;
+
+  explicit Problems(std::string fileName) : fileName_(std::move(fileName)) {}
+  void Add(Kind kind, std::int64_t line, const std::string& detail);
+  std::int64_t Count() const { return counts_[0] + counts_[1] + counts_[2]; }
+  std::int64_t CountOf(Kind kind) const { return counts_[static_cast<int>(kind)]; }
+  // "vek-report: " lines, one per shown problem, then one with the rest.
+  void Write(std::FILE* to) const;
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+  std::int64_t counts_[3] = {0, 0, 0};
+  std::vector<std::string> shown_;
+};
+
+class LogScan : public LineSink {
+ public:
+  LogScan(TimeZone::LocalClock& clock, AnswerTable& answers, Problems& problems, RecordSink& sink)
+      : clock_(clock), answers_(answers), problems_(problems), sink_(sink) {}
+
+  void OnLine(const char* text, int length, std::int64_t number) override;
+  // After the last line: hands over a quit marker still waiting for its
+  // empty line.
+  void Finish();
+
+  std::int64_t records() const { return records_; }
+
+ private:
+  // A quit marker is known by the empty line after it; "-quit-" typed as
+  // an answer has none. So it waits for the next line.
+  struct Pending {
+    bool waiting = false;
+    LogRecord::LocalFields when;
+    std::int64_t line;
+  };
+
+  void Emit(Record::Kind kind, const LogRecord::LocalFields& when, int spelling, std::int64_t line);
+  void EmitPendingAs(Record::Kind kind);
+
+  TimeZone::LocalClock& clock_;
+  AnswerTable& answers_;
+  Problems& problems_;
+  RecordSink& sink_;
+  Pending pending_;
+  Timestamp last_ = INT64_MIN;
+  std::int64_t lastLine_ = 0;
+  std::int64_t records_ = 0;
+};

@@ -1,0 +1,87 @@
+#include <cinttypes>
+#include <cstdio>
+
+#include "civil_time.h"
+#include "report_writer.h"
+
+namespace ReportFormat {
+
+std::string Duration(Timestamp seconds, bool withSeconds) {
+  char text[40];
+  if (withSeconds) {
+    std::snprintf(text, sizeof text, "%" PRId64 ":%02d:%02d", seconds / 3600,
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  } else {
+    Timestamp minutes = (seconds + 30) / 60;
+    std::snprintf(text, sizeof text, "%" PRId64 ":%02d", minutes / 60, static_cast<int>(minutes % 60));
+  }
+  return text;
+}
+
+std::string LocalTime(TimeZone::LocalClock& clock, Timestamp t) {
+  CivilTime::Moment m = CivilTime::FromLocalSeconds(clock.ToLocal(t));
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", m.year, m.month, m.day, m.hour,
+                m.minute, m.second);
+  return text;
+}
+
+std::string IsoTime(TimeZone::LocalClock& clock, Timestamp t) {
+  int offset = clock.OffsetAt(t);
+  CivilTime::Moment m = CivilTime::FromLocalSeconds(t + offset);
+  int a = offset < 0 ? -offset : offset;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", m.year, m.month, m.day,
+                m.hour, m.minute, m.second, offset < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+  return text;
+}
+
+std::string Date(std::int64_t days) {
+  int y, m, d;
+  CivilTime::DateFromDays(days, &y, &m, &d, nullptr);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+std::string DayLabel(std::int64_t days) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return std::string(kDays[CivilTime::WeekdayOfDays(days)]) + " " + Date(days);
+}
+
+std::string PeriodLabel(ReportRange::Period period, std::int64_t firstDay) {
+  switch (period) {
+    case ReportRange::Period::Day: return DayLabel(firstDay);
+    case ReportRange::Period::Week: return "week of " + Date(firstDay);
+    case ReportRange::Period::Month: return Date(firstDay).substr(0, 7);
+  }
+  return Date(firstDay);
+}
+
+const char* PeriodName(ReportRange::Period period) {
+  switch (period) {
+    case ReportRange::Period::Day: return "day";
+    case ReportRange::Period::Week: return "week";
+    case ReportRange::Period::Month: return "month";
+  }
+  return "day";
+}
+
+const char* KindName(Stretch::Kind kind) {
+  switch (kind) {
+    case Stretch::Kind::Answer: return "answer";
+    case Stretch::Kind::Unanswered: return "unanswered";
+    case Stretch::Kind::NotRunning: return "not running";
+  }
+  return "answer";
+}
+
+std::string Percent(Timestamp part, Timestamp whole) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return text;
+}
+
+std::string GroupLabel(const std::string& name) { return name.empty() ? "(empty answer)" : name; }
+
+}  // namespace ReportFormat

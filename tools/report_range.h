@@ -1,0 +1,80 @@
+// The time a report looks at: named ranges (today, this week, ...), dates
+// given by the user, and the periods (days, weeks, months) a range is cut
+// into. Everything is local calendar time turned into real moments, so a
+// day with a summer-time change is 23 or 25 hours long.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "attribution.h"
+#include "time_zone.h"
+
+namespace ReportRange {
+
+enum class Period { Day, Week, Month };
+
+struct Range {
+  Timestamp from;     // first moment
+  Timestamp to;       // after the last; INT64_MAX when open
+  std::string label;  // "this week", "2026-12-01 to 2026-12-24", "everything"
+};
+
+constexpr Timestamp kOpenStart = INT64_MIN / 4;  // far enough from overflow
+constexpr Timestamp kOpenEnd = INT64_MAX / 4;
+
+// "YYYY-MM-DD" as days since 1970 (a real date, four-digit year).
+bool ParseDate(const std::string& text, std::int64_t* days);
+
+// `name` is one of kRangeNames; `from` and `to` (dates, `to` included), when
+// given, take its place. `weekStart` 0 = Sunday ... 6 = Saturday.
+bool Resolve(const std::string& name, const std::string& from, const std::string& to, Timestamp now,
+             int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error);
+extern const char* const kRangeNames[];
+
+// The first moment of a local day (the earliest, should midnight repeat).
+Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days);
+
+// Which period holds a moment; remembers the last answer, since moments
+// come in order.
+class Calendar {
+ public:
+  struct Bounds {
+    Timestamp start;
+    Timestamp end;
+    std::int64_t firstDay;  // local date of the period's first day
+  };
+  Calendar(TimeZone::LocalClock& clock, Period period, int weekStart)
+      : clock_(clock), period_(period), weekStart_(weekStart) {}
+  const Bounds& Holding(Timestamp t);
+  Period period() const { return period_; }
+
+ private:
+  TimeZone::LocalClock& clock_;
+  Period period_;
+  int weekStart_;
+  Bounds last_{1, 0, 0};
+};
+
+// Cuts each stretch at the bounds of a calendar's periods.
+class PeriodSplitter : public StretchSink {
+ public:
+  PeriodSplitter(Calendar& calendar, StretchSink& sink) : calendar_(calendar), sink_(sink) {}
+  void OnStretch(const Stretch& stretch) override;
+
+ private:
+  Calendar& calendar_;
+  StretchSink& sink_;
+};
+
+// Passes on the part of each stretch inside a range.
+class RangeClip : public StretchSink {
+ public:
+  RangeClip(const Range& range, StretchSink& sink) : range_(range), sink_(sink) {}
+  void OnStretch(const Stretch& stretch) override;
+
+ private:
+  Range range_;
+  StretchSink& sink_;
+};
+
+}  // namespace ReportRange

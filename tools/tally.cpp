@@ -1,0 +1,76 @@
+#include "tally.h"
+
+#include <algorithm>
+
+void Totals::Add(const Stretch& s) {
+  Timestamp length = s.end - s.start;
+  switch (s.kind) {
+    case Stretch::Kind::Answer: tracked += length; break;
+    case Stretch::Kind::Unanswered: unanswered += length; break;
+    case Stretch::Kind::NotRunning: notRunning += length; break;
+  }
+}
+
+void SummaryTally::OnStretch(const Stretch& s) {
+  if (totals_.All() == 0) first_ = s.start;
+  last_ = s.end;
+  totals_.Add(s);
+  if (s.kind != Stretch::Kind::Answer) return;
+  if (s.spelling >= static_cast<int>(bySpelling_.size())) {
+    bySpelling_.resize(static_cast<std::size_t>(answers_.SpellingCount()), 0);
+  }
+  bySpelling_[s.spelling] += s.end - s.start;
+}
+
+std::vector<GroupTotal> SummaryTally::Groups() const {
+  std::vector<Timestamp> byGroup(static_cast<std::size_t>(answers_.GroupCount()), 0);
+  for (std::size_t i = 0; i < bySpelling_.size(); ++i) {
+    byGroup[answers_.GroupOf(static_cast<int>(i))] += bySpelling_[i];
+  }
+  std::vector<GroupTotal> groups;
+  for (std::size_t g = 0; g < byGroup.size(); ++g) {
+    if (byGroup[g] > 0) groups.push_back({static_cast<int>(g), answers_.GroupName(static_cast<int>(g)), byGroup[g]});
+  }
+  std::sort(groups.begin(), groups.end(), [](const GroupTotal& a, const GroupTotal& b) {
+    return a.seconds != b.seconds ? a.seconds > b.seconds : a.name < b.name;
+  });
+  return groups;
+}
+
+void PeriodTally::Count(const Stretch& piece) {
+  const ReportRange::Calendar::Bounds& b = calendar_.Holding(piece.start);
+  if (!open_ || b.firstDay != current_.firstDay) {
+    Close();
+    open_ = true;
+    current_ = PeriodRow{};
+    current_.firstDay = b.firstDay;
+    current_.start = b.start;
+    current_.end = b.end;
+  }
+  current_.totals.Add(piece);
+  if (piece.kind != Stretch::Kind::Answer) return;
+  int group = answers_.GroupOf(piece.spelling);
+  if (group >= static_cast<int>(byGroup_.size())) {
+    byGroup_.resize(static_cast<std::size_t>(answers_.GroupCount()), 0);
+  }
+  if (byGroup_[group] == 0) touched_.push_back(group);
+  byGroup_[group] += piece.end - piece.start;
+}
+
+void PeriodTally::Close() {
+  if (!open_) return;
+  for (int group : touched_) {
+    // Equal times go to the group seen first in the log.
+    if (byGroup_[group] > current_.topSeconds ||
+        (byGroup_[group] == current_.topSeconds && group < current_.topGroup)) {
+      current_.topGroup = group;
+      current_.topSeconds = byGroup_[group];
+    }
+    byGroup_[group] = 0;
+  }
+  touched_.clear();
+  rows_.push_back(current_);
+  open_ = false;
+}
+
+void PeriodTally::Finish() { Close(); }

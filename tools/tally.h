@@ -1,0 +1,96 @@
+// Adding up stretches: per answer (or category) over the whole range, and
+// per period (day, week, month) in order. Stretches come in time order, so
+// a period is finished once a stretch of a later one arrives.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "answer_table.h"
+#include "attribution.h"
+#include "report_range.h"
+
+struct Totals {
+  Timestamp tracked = 0;
+  Timestamp unanswered = 0;
+  Timestamp notRunning = 0;
+  Timestamp All() const { return tracked + unanswered + notRunning; }
+  void Add(const Stretch& s);
+};
+
+struct GroupTotal {
+  int group;
+  std::string name;
+  Timestamp seconds;
+};
+
+struct PeriodRow {
+  std::int64_t firstDay;  // local date of the period's first day
+  Timestamp start;
+  Timestamp end;
+  Totals totals;
+  int topGroup = -1;  // the group with the most time in it, -1 when none
+  Timestamp topSeconds = 0;
+};
+
+class SummaryTally : public StretchSink {
+ public:
+  explicit SummaryTally(const AnswerTable& answers) : answers_(answers) {}
+  void OnStretch(const Stretch& s) override;
+  const Totals& totals() const { return totals_; }
+  // Groups with time, the most first; equal times by name.
+  std::vector<GroupTotal> Groups() const;
+  Timestamp first() const { return first_; }
+  Timestamp last() const { return last_; }
+
+ private:
+  const AnswerTable& answers_;
+  Totals totals_;
+  std::vector<Timestamp> bySpelling_;
+  Timestamp first_ = 0;
+  Timestamp last_ = 0;
+};
+
+class PeriodTally : public StretchSink {
+ public:
+  PeriodTally(const AnswerTable& answers, ReportRange::Calendar& calendar)
+      : answers_(answers), calendar_(calendar), counter_(*this), splitter_(calendar, counter_) {}
+  void OnStretch(const Stretch& s) override { splitter_.OnStretch(s); }
+  // Closes the last period.
+  void Finish();
+  const std::vector<PeriodRow>& rows() const { return rows_; }
+
+ private:
+  // Receives the pieces, each inside one period.
+  class Counter : public StretchSink {
+   public:
+    explicit Counter(PeriodTally& owner) : owner_(owner) {}
+    void OnStretch(const Stretch& s) override { owner_.Count(s); }
+
+   private:
+    PeriodTally& owner_;
+  };
+  void Count(const Stretch& piece);
+  void Close();
+
+  const AnswerTable& answers_;
+  ReportRange::Calendar& calendar_;
+  Counter counter_;
+  ReportRange::PeriodSplitter splitter_;
+  bool open_ = false;
+  PeriodRow current_{};
+  std::vector<Timestamp> byGroup_;
+  std::vector<int> touched_;
+  std::vector<PeriodRow> rows_;
+};
+
+// Hands each stretch to several sinks.
+class FanOut : public StretchSink {
+ public:
+  void Add(StretchSink* sink) { sinks_.push_back(sink); }
+  void OnStretch(const Stretch& s) override {
+    for (StretchSink* sink : sinks_) sink->OnStretch(s);
+  }
+
+ private:
+  std::vector<StretchSink*> sinks_;
+};

@@ -1,0 +1,386 @@
+#include "time_zone.h"
+
+#include <cstdint>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "civil_time.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+namespace TimeZone {
+namespace {
+
+using CivilTime::kDay;
+
+// ------------------------------------------------------------ rule parsing
+
+struct Cursor {
+  std::string_view text;
+  std::size_t at = 0;
+  bool End() const { return at >= text.size(); }
+  char Peek() const { return End() ? '\0' : text[at]; }
+  bool Take(char c) {
+    if (Peek() != c) return false;
+    ++at;
+    return true;
+  }
+};
+
+bool ReadName(Cursor& c, std::string* name) {
+  if (c.Take('<')) {  // quoted form: <+03>, <-0330>
+    std::size_t close = c.text.find('>', c.at);
+    if (close == std::string_view::npos || close - c.at < 3) return false;
+    *name = std::string(c.text.substr(c.at, close - c.at));
+    c.at = close + 1;
+    return true;
+  }
+  std::size_t begin = c.at;
+  while (std::isalpha(static_cast<unsigned char>(c.Peek()))) ++c.at;
+  if (c.at - begin < 3) return false;
+  *name = std::string(c.text.substr(begin, c.at - begin));
+  return true;
+}
+
+bool ReadNumber(Cursor& c, int maxDigits, int* value) {
+  int v = 0, digits = 0;
+  while (std::isdigit(static_cast<unsigned char>(c.Peek())) && digits < maxDigits) {
+    v = v * 10 + (c.text[c.at++] - '0');
+    ++digits;
+  }
+  *value = v;
+  return digits > 0;
+}
+
+// [+-]hh[:mm[:ss]], hours up to `maxHours`; seconds.
+bool ReadClock(Cursor& c, int maxHours, int* seconds) {
+  int sign = 1;
+  if (c.Take('-')) {
+    sign = -1;
+  } else {
+    c.Take('+');
+  }
+  int h = 0, m = 0, s = 0;
+  if (!ReadNumber(c, 3, &h) || h > maxHours) return false;
+  if (c.Take(':')) {
+    if (!ReadNumber(c, 2, &m) || m > 59) return false;
+    if (c.Take(':') && (!ReadNumber(c, 2, &s) || s > 59)) return false;
+  }
+  *seconds = sign * (h * 3600 + m * 60 + s);
+  return true;
+}
+
+bool ReadChangeDay(Cursor& c, ChangeDay* day) {
+  *day = ChangeDay{};
+  if (c.Take('M')) {
+    day->form = ChangeDay::Form::MonthWeekDay;
+    if (!ReadNumber(c, 2, &day->month) || day->month < 1 || day->month > 12) return false;
+    if (!c.Take('.') || !ReadNumber(c, 1, &day->week) || day->week < 1 || day->week > 5) return false;
+    if (!c.Take('.') || !ReadNumber(c, 1, &day->weekday) || day->weekday > 6) return false;
+  } else if (c.Take('J')) {
+    day->form = ChangeDay::Form::JulianNoLeap;
+    if (!ReadNumber(c, 3, &day->day) || day->day < 1 || day->day > 365) return false;
+  } else {
+    day->form = ChangeDay::Form::ZeroBased;
+    if (!ReadNumber(c, 3, &day->day) || day->day > 365) return false;
+  }
+  day->time = 2 * 3600;
+  if (c.Take('/') && !ReadClock(c, 167, &day->time)) return false;
+  return true;
+}
+
+// ------------------------------------------------------------ rule evaluation
+
+// Local days since 1970 of the change day in `year`.
+std::int64_t ChangeDate(const ChangeDay& d, int year) {
+  std::int64_t january1 = CivilTime::DaysFromDate(year, 1, 1);
+  switch (d.form) {
+    case ChangeDay::Form::JulianNoLeap: {
+      bool leap = CivilTime::DaysInMonth(year, 2) == 29;
+      return january1 + d.day - 1 + (leap && d.day >= 60 ? 1 : 0);
+    }
+    case ChangeDay::Form::ZeroBased:
+      return january1 + d.day;
+    case ChangeDay::Form::MonthWeekDay: {
+      std::int64_t first = CivilTime::DaysFromDate(year, d.month, 1);
+      int shift = (d.weekday - CivilTime::WeekdayOfDays(first) + 7) % 7;
+      int dayOfMonth = 1 + shift + (d.week - 1) * 7;
+      while (dayOfMonth > CivilTime::DaysInMonth(year, d.month)) dayOfMonth -= 7;
+      return first + dayOfMonth - 1;
+    }
+  }
+  return january1;
+}
+
+std::string FormatOffset(int east) {
+  char text[16];
+  int a = east < 0 ? -east : east;
+  if (a % 60 != 0) {
+    std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", east < 0 ? '-' : '+', a / 3600,
+                  a / 60 % 60, a % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%c%02d:%02d", east < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+  }
+  return text;
+}
+
+class RuleZone : public Zone {
+ public:
+  explicit RuleZone(const Rule& rule) : rule_(rule) {}
+
+  int OffsetAt(Timestamp utc) const override {
+    if (rule_.daylightName.empty()) return rule_.standardOffset;
+    int year;
+    int month, day;
+    CivilTime::DateFromDays(CivilTime::FloorDiv(utc + rule_.standardOffset, kDay), &year, &month,
+                            &day, nullptr);
+    Timestamp start = ChangeDate(rule_.start, year) * kDay + rule_.start.time - rule_.standardOffset;
+    Timestamp end = ChangeDate(rule_.end, year) * kDay + rule_.end.time - rule_.daylightOffset;
+    bool summer = start < end ? (utc >= start && utc < end)   // northern hemisphere
+                              : (utc < end || utc >= start);  // southern: summer spans new year
+    return summer ? rule_.daylightOffset : rule_.standardOffset;
+  }
+
+  std::string Describe() const override {
+    std::string text = rule_.standardName + " (UTC" + FormatOffset(rule_.standardOffset) + ")";
+    if (!rule_.daylightName.empty()) {
+      text += ", " + rule_.daylightName + " (UTC" + FormatOffset(rule_.daylightOffset) + ")";
+    }
+    return text;
+  }
+
+ private:
+  Rule rule_;
+};
+
+#ifndef _WIN32
+// The C library's local time: TZ as the user set it, or /etc/localtime.
+class LibraryZone : public Zone {
+ public:
+  explicit LibraryZone(std::string name) : name_(std::move(name)) {}
+
+  int OffsetAt(Timestamp utc) const override {
+    std::time_t t = static_cast<std::time_t>(utc);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) return 0;
+    return static_cast<int>(local.tm_gmtoff);
+  }
+
+  std::string Describe() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// The C library takes any name and quietly falls back to UTC for one it
+// has no file for: look for the file first, so a typing error is reported.
+bool ZoneFileExists(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  std::string path = name;
+  if (name[0] != '/') {
+    const char* dir = std::getenv("TZDIR");
+    path = std::string(dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo") + "/" + name;
+  }
+  struct stat s;
+  return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+#else
+// The current rule of the Windows setting, as a POSIX rule: Windows gives the
+// bias and the two change dates in the same month/week/weekday form.
+bool MachineRule(Rule* rule) {
+  TIME_ZONE_INFORMATION info;
+  DWORD kind = GetTimeZoneInformation(&info);
+  if (kind == TIME_ZONE_ID_INVALID) return false;
+  *rule = Rule{};
+  rule->standardName = "local";
+  rule->standardOffset = -static_cast<int>(info.Bias + info.StandardBias) * 60;
+  if (info.DaylightDate.wMonth != 0 && info.StandardDate.wMonth != 0 && info.DaylightDate.wYear == 0) {
+    rule->daylightName = "local summer time";
+    rule->daylightOffset = -static_cast<int>(info.Bias + info.DaylightBias) * 60;
+    auto change = [](const SYSTEMTIME& t) {
+      ChangeDay d{};
+      d.form = ChangeDay::Form::MonthWeekDay;
+      d.month = t.wMonth;
+      d.week = t.wDay;
+      d.weekday = t.wDayOfWeek;
+      d.time = t.wHour * 3600 + t.wMinute * 60 + t.wSecond;
+      return d;
+    };
+    rule->start = change(info.DaylightDate);
+    rule->end = change(info.StandardDate);
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool ParseRule(std::string_view text, Rule* rule) {
+  Cursor c{text};
+  Rule r{};
+  if (!ReadName(c, &r.standardName)) return false;
+  int west;
+  if (!ReadClock(c, 24, &west)) return false;
+  r.standardOffset = -west;
+  if (!c.End()) {
+    if (!ReadName(c, &r.daylightName)) return false;
+    r.daylightOffset = r.standardOffset + 3600;
+    if (!c.End() && c.Peek() != ',') {
+      if (!ReadClock(c, 24, &west)) return false;
+      r.daylightOffset = -west;
+    }
+    if (c.End()) {
+      Cursor us{"M3.2.0,M11.1.0"};
+      ReadChangeDay(us, &r.start);
+      us.Take(',');
+      ReadChangeDay(us, &r.end);
+    } else {
+      if (!c.Take(',') || !ReadChangeDay(c, &r.start) || !c.Take(',') || !ReadChangeDay(c, &r.end)) {
+        return false;
+      }
+    }
+  }
+  if (!c.End()) return false;
+  *rule = r;
+  return true;
+}
+
+std::unique_ptr<Zone> ZoneOfRule(const Rule& rule) { return std::make_unique<RuleZone>(rule); }
+
+std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error) {
+  Rule rule;
+  std::string name = given;
+  bool fromEnvironment = false;
+  if (name.empty()) {
+    const char* tz = std::getenv("TZ");
+    if (tz != nullptr) name = tz;
+    fromEnvironment = true;
+  }
+  if (name == "UTC" || name == "GMT" || name == "Z") name = "UTC0";
+  if (!name.empty() && ParseRule(name, &rule)) return ZoneOfRule(rule);
+#ifdef _WIN32
+  if (!fromEnvironment) {
+    *error = "time zone '" + name +
+             "': this build knows rules, not zone names; give one such as CET-1CEST,M3.5.0,M10.5.0/3";
+    return nullptr;
+  }
+  // TZ that is no rule is left to the Windows setting, as the C runtime's
+  // own reading of such a value is not to be trusted.
+  if (!MachineRule(&rule)) {
+    *error = "the Windows time-zone setting cannot be read";
+    return nullptr;
+  }
+  return ZoneOfRule(rule);
+#else
+  if (!fromEnvironment) {
+    std::string file = name[0] == ':' ? name.substr(1) : name;
+    if (!ZoneFileExists(file)) {
+      *error = "unknown time zone '" + name + "' (neither a zone name nor a rule such as CET-1CEST,M3.5.0,M10.5.0/3)";
+      return nullptr;
+    }
+    setenv("TZ", name.c_str(), 1);
+  }
+  tzset();
+  return std::make_unique<LibraryZone>(name.empty() ? "the system's local time" : name);
+#endif
+}
+
+// ------------------------------------------------------------ local clock
+
+namespace {
+constexpr Timestamp kHalfWindow = 2 * kDay;
+}
+
+Timestamp LocalClock::FindChange(Timestamp low, Timestamp high) const {
+  // zone_.OffsetAt(low) differs from OffsetAt(high): the first moment of the
+  // later offset, by halving.
+  int before = zone_.OffsetAt(low);
+  while (high - low > 1) {
+    Timestamp mid = low + (high - low) / 2;
+    if (zone_.OffsetAt(mid) == before) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  return high;
+}
+
+void LocalClock::Survey(Timestamp around) {
+  windowFrom_ = around - kHalfWindow;
+  windowTo_ = around + kHalfWindow;
+  pieces_.clear();
+  int first = zone_.OffsetAt(windowFrom_);
+  int middle = zone_.OffsetAt(around);
+  int last = zone_.OffsetAt(windowTo_);
+  pieces_.push_back({windowFrom_, first});
+  if (middle != first) pieces_.push_back({FindChange(windowFrom_, around), middle});
+  if (last != middle) pieces_.push_back({FindChange(around, windowTo_), last});
+}
+
+int LocalClock::PieceOffset(Timestamp utc) const {
+  int offset = pieces_.front().offset;
+  for (const Piece& p : pieces_) {
+    if (utc >= p.from) offset = p.offset;
+  }
+  return offset;
+}
+
+int LocalClock::OffsetAt(Timestamp utc) {
+  if (!Covers(utc)) Survey(utc);
+  return PieceOffset(utc);
+}
+
+std::int64_t LocalClock::ToLocal(Timestamp utc) { return utc + OffsetAt(utc); }
+
+Timestamp LocalClock::ToInstant(std::int64_t local, Timestamp notBefore) {
+  // Fast path: one offset across the window, and the reading inside it.
+  if (pieces_.size() == 1) {
+    Timestamp t = local - pieces_[0].offset;
+    if (Covers(t)) return t;
+  }
+  // Readings: for each offset of the window, the moment that shows `local`
+  // under it, if that offset is the one in force then.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Timestamp readings[3];
+    int count = 0;
+    bool inside = true;
+    for (const Piece& p : pieces_) {
+      Timestamp t = local - p.offset;
+      if (!Covers(t)) {
+        inside = false;
+        break;
+      }
+      if (PieceOffset(t) == p.offset) readings[count++] = t;
+    }
+    if (!inside || pieces_.empty()) {
+      Survey(local - zone_.OffsetAt(local));
+      continue;
+    }
+    if (count == 0) {
+      // Skipped by a spring change: read with the offset in force before
+      // the change whose gap holds it.
+      for (std::size_t i = 1; i < pieces_.size(); ++i) {
+        Timestamp changeLocalBefore = pieces_[i].from + pieces_[i - 1].offset;
+        Timestamp changeLocalAfter = pieces_[i].from + pieces_[i].offset;
+        if (local >= changeLocalBefore && local < changeLocalAfter) return local - pieces_[i - 1].offset;
+      }
+      return local - pieces_.front().offset;
+    }
+    Timestamp earliestInOrder = INT64_MAX, latest = INT64_MIN;
+    for (int i = 0; i < count; ++i) {
+      if (readings[i] >= notBefore && readings[i] < earliestInOrder) earliestInOrder = readings[i];
+      if (readings[i] > latest) latest = readings[i];
+    }
+    return earliestInOrder != INT64_MAX ? earliestInOrder : latest;
+  }
+  return local - zone_.OffsetAt(local);
+}
+
+}  // namespace TimeZone

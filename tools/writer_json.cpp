@@ -1,0 +1,88 @@
+// JSON through nlohmann-json. The stretches of a timeline are written one by
+// one as they come, so a timeline of years needs no more memory than a day.
+#include <nlohmann/json.hpp>
+
+#include "report_writer.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+class JsonWriter : public ReportWriter {
+ public:
+  JsonWriter(const ReportContext& context, Output& out) : c_(context), out_(out) {}
+
+  bool WantsPieces() const override { return c_.view == View::Timeline; }
+
+  void Begin() override {
+    json range = {{"label", c_.range.label}};
+    range["from"] = c_.range.from <= ReportRange::kOpenStart ? json(nullptr) : json(ReportFormat::IsoTime(*c_.clock, c_.range.from));
+    range["to"] = c_.range.to >= ReportRange::kOpenEnd ? json(nullptr) : json(ReportFormat::IsoTime(*c_.clock, c_.range.to));
+    json head = {{"log", c_.logName},
+                 {"time_zone", c_.zoneName},
+                 {"range", range},
+                 {"attribution", c_.rules.backward ? "backward" : "forward"},
+                 {"interval_seconds", c_.rules.interval},
+                 {"grace_seconds", c_.rules.grace},
+                 {"grouping", c_.grouping == Grouping::Category ? "category" : "answer"}};
+    std::string text = Dump(head);
+    text.pop_back();  // the closing brace: more members follow
+    out_.Write(text);
+    if (WantsPieces()) out_.Write(",\"stretches\":[");
+  }
+
+  void OnPiece(const Stretch& s) override {
+    json item = {{"start", ReportFormat::IsoTime(*c_.clock, s.start)},
+                 {"end", ReportFormat::IsoTime(*c_.clock, s.end)},
+                 {"seconds", s.end - s.start},
+                 {"kind", ReportFormat::KindName(s.kind)}};
+    if (s.kind == Stretch::Kind::Answer) item["answer"] = c_.answers->Text(s.spelling);
+    out_.Write(std::string(any_ ? "," : "") + "\n" + Dump(item));
+    any_ = true;
+  }
+
+  void Finish(const ReportResult& r) override {
+    if (WantsPieces()) out_.Write("\n]");
+    json groups = json::array();
+    for (const GroupTotal& g : r.groups) {
+      groups.push_back({{"name", g.name},
+                        {"seconds", g.seconds},
+                        {"share_of_tracked", r.totals.tracked > 0 ? static_cast<double>(g.seconds) / static_cast<double>(r.totals.tracked) : 0.0}});
+    }
+    json tail = {{"totals", {{"tracked_seconds", r.totals.tracked},
+                             {"unanswered_seconds", r.totals.unanswered},
+                             {"not_running_seconds", r.totals.notRunning}}},
+                 {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
+                 {"problem_lines", r.problemLines}};
+    if (r.periods != nullptr) {
+      json rows = json::array();
+      for (const PeriodRow& p : *r.periods) {
+        json row = {{"first_day", ReportFormat::Date(p.firstDay)},
+                    {"start", ReportFormat::IsoTime(*c_.clock, p.start)},
+                    {"end", ReportFormat::IsoTime(*c_.clock, p.end)},
+                    {"tracked_seconds", p.totals.tracked},
+                    {"unanswered_seconds", p.totals.unanswered},
+                    {"not_running_seconds", p.totals.notRunning}};
+        if (p.topGroup >= 0) row["most_time_on"] = {{"name", c_.answers->GroupName(p.topGroup)}, {"seconds", p.topSeconds}};
+        rows.push_back(row);
+      }
+      tail["periods"] = {{"per", ReportFormat::PeriodName(c_.period)}, {"rows", rows}};
+    }
+    std::string text = Dump(tail);
+    text[0] = ',';
+    out_.Write(text + "\n");
+  }
+
+ private:
+  ReportContext c_;
+  Output& out_;
+  bool any_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportWriter> MakeJsonWriter(const ReportContext& context, Output& out) {
+  return std::make_unique<JsonWriter>(context, out);
+}
