@@ -1,14 +1,16 @@
 #include "activity_log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <string>
 
-#include "log_record.h"
+#include "pending_records.h"
 #include "text.h"
 
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -16,39 +18,140 @@ namespace ActivityLog {
 namespace {
 
 char g_logPath[kPathSize] = "";
+Problem g_problem = Problem::None;
 
 constexpr char kEndOfFileMark = 0x1A;
 
-// Cuts a trailing end-of-file mark, which would otherwise hide everything
-// appended after it from programs that honour it.
-void DropEndOfFileMark(std::FILE* file) {
-  if (std::fseek(file, -1, SEEK_END) != 0) return;  // empty file
-  long last = std::ftell(file);
-  if (std::fgetc(file) == kEndOfFileMark && last >= 0) {
-    std::fflush(file);
-#ifdef _WIN32
-    _chsize(_fileno(file), last);
-#else
-    if (ftruncate(fileno(file), last) != 0) { /* the mark stays; the record still goes in */ }
-#endif
+Problem ProblemOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return Problem::FolderMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY: return Problem::NoAccess;
+    case ENOSPC:
+    case EFBIG: return Problem::DiskFull;
+    case EISDIR: return Problem::NotAFile;
+    default: return Problem::Other;
   }
 }
 
-// Opens the log per record and never holds it; the whole record goes out in
-// one write so a reader never sees half of it.
-bool AppendRecord(const char* record, int length) {
-  if (length == 0) return false;  // no record could be composed
-  std::FILE* file = std::fopen(g_logPath, "a+b");
-  if (file == nullptr) return false;
-  DropEndOfFileMark(file);
+// The diary is the user's alone: a new log is made readable by its owner
+// only where the system has such bits.
+std::FILE* OpenForAppending() {
+#ifdef _WIN32
+  return std::fopen(g_logPath, "a+b");
+#else
+  int fd = open(g_logPath, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "a+b");
+  if (file == nullptr) close(fd);
+  return file;
+#endif
+}
+
+bool CutTo(std::FILE* file, long length) {
+  std::fflush(file);
+#ifdef _WIN32
+  return _chsize(_fileno(file), length) == 0;
+#else
+  return ftruncate(fileno(file), length) == 0;
+#endif
+}
+
+bool FlushToDevice(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
+
+// The file's length after cutting a trailing end-of-file mark, which would
+// otherwise hide everything appended after it from programs that honour it;
+// `torn` tells that the text before it does not end with a line break (a
+// crash or a full disk cut the last write), so the next record needs one.
+long PrepareEnd(std::FILE* file, bool* torn) {
+  *torn = false;
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  long length = std::ftell(file);
+  if (length <= 0) return length;
+  std::fseek(file, length - 1, SEEK_SET);
+  int last = std::fgetc(file);
+  if (last == kEndOfFileMark && CutTo(file, length - 1)) {
+    --length;
+    last = '\n';
+    if (length > 0) {
+      std::fseek(file, length - 1, SEEK_SET);
+      last = std::fgetc(file);
+    }
+  }
+  *torn = last != '\n' && length > 0;
+  return length;
+}
+
+// Opens the log and never holds it; the records go out in one write, so a
+// reader never sees half of one, and reach the device before this returns.
+bool AppendText(const std::string& text) {
+  errno = 0;
+  std::FILE* file = OpenForAppending();
+  if (file == nullptr) {
+    g_problem = ProblemOf(errno);
+    return false;
+  }
+  bool torn = false;
+  long before = PrepareEnd(file, &torn);
+  std::string out = torn ? "\r\n" + text : text;
   std::fseek(file, 0, SEEK_END);
-  bool written = std::fwrite(record, 1, length, file) == static_cast<size_t>(length);
-  return (std::fclose(file) == 0) && written;
+  errno = 0;
+  bool written = before >= 0 && std::fwrite(out.data(), 1, out.size(), file) == out.size() &&
+                 FlushToDevice(file);
+  int error = errno;
+  // Half a record would glue the next one to it: cut back what went in.
+  if (!written && before >= 0) CutTo(file, before);
+  bool closed = std::fclose(file) == 0;
+  if (written && closed) {
+    g_problem = Problem::None;
+    return true;
+  }
+  g_problem = ProblemOf(error != 0 ? error : EIO);
+  return false;
+}
+
+bool Compose(const PendingRecords::Record& record, std::string* text) {
+  LogRecord::LocalFields local;
+  if (!LogRecord::ToLocalFields(record.moment, &local)) return false;
+  char bytes[LogRecord::kRecordSize];
+  int length = record.quitMarker ? LogRecord::ComposeQuitMarker(local, bytes)
+                                 : LogRecord::ComposeAnswer(local, record.answer, bytes);
+  text->append(bytes, static_cast<size_t>(length));
+  return length > 0;
+}
+
+// The waiting records, oldest first, then `record` (if any): all in the log,
+// or `record` joins the waiting ones.
+bool Append(const PendingRecords::Record* record) {
+  std::string text;
+  for (int i = 0; i < PendingRecords::Count(); ++i) Compose(PendingRecords::At(i), &text);
+  std::string mine;
+  if (record != nullptr && !Compose(*record, &mine)) return false;  // no stamp, ever
+  if (text.empty() && mine.empty()) return true;
+  if (AppendText(text + mine)) {
+    PendingRecords::Clear();
+    return true;
+  }
+  if (record != nullptr) PendingRecords::Add(*record);
+  return false;
 }
 
 }  // namespace
 
-void SetPath(const char* logPath) { CopyText(g_logPath, sizeof g_logPath, logPath); }
+void SetPath(const char* logPath) {
+  CopyText(g_logPath, sizeof g_logPath, logPath);
+  PendingRecords::Load();
+}
 
 const char* Path() { return g_logPath; }
 
@@ -58,17 +161,23 @@ bool FormatTimeStamp(Timestamp moment, char (&stamp)[kStampLength + 1]) {
 }
 
 bool AppendAnswer(const char* answer, Timestamp now) {
-  LogRecord::LocalFields local;
-  if (!LogRecord::ToLocalFields(now, &local)) return false;
-  char record[LogRecord::kRecordSize];
-  return AppendRecord(record, LogRecord::ComposeAnswer(local, answer, record));
+  PendingRecords::Record record{};
+  record.moment = now;
+  CopyText(record.answer, kAnswerSize, answer);
+  return Append(&record);
 }
 
 bool AppendQuitMarker(Timestamp quitTime) {
-  LogRecord::LocalFields local;
-  if (!LogRecord::ToLocalFields(quitTime, &local)) return false;
-  char record[LogRecord::kRecordSize];
-  return AppendRecord(record, LogRecord::ComposeQuitMarker(local, record));
+  PendingRecords::Record record{};
+  record.quitMarker = true;
+  record.moment = quitTime;
+  return Append(&record);
 }
+
+bool WritePending() { return Append(nullptr); }
+
+int PendingCount() { return PendingRecords::Count(); }
+
+Problem LastProblem() { return g_problem; }
 
 }  // namespace ActivityLog

@@ -1,8 +1,14 @@
 // ActivityLog appends time-stamped answers and quit markers to a plain-text
 // file with CR LF line ends; the records' bytes come from LogRecord
 // (log_record.h), which owns the format. The file is opened for each record
-// and closed again; it is never read beyond its last byte. Failures lose the
-// record silently.
+// and closed again; it is never read beyond its last byte.
+//
+// A record the log cannot take (folder missing, file locked, disk full,
+// read-only medium) is not lost: it waits, with its own stamp, among the
+// PendingRecords and goes in, in order, before the next record that can be
+// written, or when WritePending succeeds. A record goes out in one write,
+// on a line of its own, flushed to the device before the call returns; a
+// write that fails half-way is cut back off the file.
 #pragma once
 #include "log_record.h"
 #include "types.h"
@@ -11,7 +17,12 @@ namespace ActivityLog {
 
 constexpr int kStampLength = LogRecord::kStampLength;
 
-// LogPath for the run; relative paths follow the current directory.
+// Why the log took no record the last time it was tried.
+enum class Problem { None, FolderMissing, NoAccess, DiskFull, NotAFile, Other };
+
+// LogPath for the run; relative paths follow the current directory. Also
+// picks up the records an earlier run left waiting (the settings file's
+// path must be set first).
 void SetPath(const char* logPath);
 const char* Path();
 
@@ -19,7 +30,15 @@ const char* Path();
 // nothing written) when the moment has no local time, e.g. before 1970.
 bool FormatTimeStamp(Timestamp moment, char (&stamp)[kStampLength + 1]);
 
+// True when the record and every one that waited are in the log; false when
+// they wait (or when the moment has no local time to stamp: that record is
+// dropped, since no stamp could ever be written for it).
 bool AppendAnswer(const char* answer, Timestamp now);
 bool AppendQuitMarker(Timestamp quitTime);
+
+// Tries the waiting records again; true when none waits any more.
+bool WritePending();
+int PendingCount();
+Problem LastProblem();
 
 }  // namespace ActivityLog

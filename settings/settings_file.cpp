@@ -13,31 +13,12 @@ namespace {
 // Values of section "VEK" are read with this size: up to 254 characters.
 constexpr int kValueSize = kPathSize - 1;
 
-// Room for the decimal text of any 64-bit value with its sign.
-constexpr int kNumberSize = 24;
-
 char settingsPath[kPathSize] = "VEK.INI";
 
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-void FormatNumber(Timestamp value, char (&text)[kNumberSize]) {
-  // Digits of the magnitude, taken unsigned so the most negative value works.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
-  char digits[kNumberSize];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  int n = 0;
-  if (value < 0) text[n++] = '-';
-  while (count > 0) text[n++] = digits[--count];
-  text[n] = '\0';
 }
 
 }  // namespace
@@ -118,6 +99,22 @@ void WriteTimestamp(const char* key, Timestamp value) {
   char number[kNumberSize];
   FormatNumber(value, number);
   WriteText(kSection, key, number);
+}
+
+void FormatNumber(Timestamp value, char (&text)[kNumberSize]) {
+  // Digits of the magnitude, taken unsigned so the most negative value works.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  char digits[kNumberSize];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int n = 0;
+  if (value < 0) text[n++] = '-';
+  while (count > 0) text[n++] = digits[--count];
+  text[n] = '\0';
 }
 
 Timestamp ParseNumber(const char* text) {

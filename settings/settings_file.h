@@ -60,4 +60,9 @@ void WriteTimestamp(const char* key, Timestamp value);
 // Values beyond the type's range are clamped.
 Timestamp ParseNumber(const char* text);
 
+// Room for the decimal text of any 64-bit value with its sign.
+constexpr int kNumberSize = 24;
+// Plain decimal text: no leading zeros or blanks, '-' only when negative.
+void FormatNumber(Timestamp value, char (&text)[kNumberSize]);
+
 }  // namespace SettingsFile

@@ -5,7 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "pending_records.h"
+#include "settings_file.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 using test_support::ReadBytes;
 using test_support::UtcSeconds;
@@ -21,15 +29,18 @@ class ActivityLogTest : public testing::Test {
     test_support::SetTimeZone(test_support::kBerlin);
     LogRecord::InitTimeZone();
     log_ = dir_.File("VEK.LOG");
+    ini_ = dir_.File("VEK.INI");
+    SettingsFile::UsePath(ini_.c_str());
     ActivityLog::SetPath(log_.c_str());
   }
+  void TearDown() override { PendingRecords::Clear(); }
   std::string Stamp(Timestamp moment) {
     char stamp[ActivityLog::kStampLength + 1] = "";
     EXPECT_TRUE(ActivityLog::FormatTimeStamp(moment, stamp));
     return stamp;
   }
   test_support::ScratchDir dir_;
-  std::string log_;
+  std::string log_, ini_;
 };
 
 struct StampCase {
@@ -116,8 +127,9 @@ TEST_F(ActivityLogTest, OneTrailingEndOfFileMarkIsCut) {
   const std::string line = "Tue Dec 22 09:00:00 2026\tMail\r\n";
   const EndMarkCase cases[] = {
       {"mark at the end", "text\r\n\x1A", "text\r\n" + line},
-      {"only the last of two", "text\x1A\x1A", "text\x1A" + line},
-      {"mark inside stays", "a\x1A" "b", "a\x1A" "b" + line},
+      // What stays before the cut is a torn line: the record starts a new one.
+      {"only the last of two", "text\x1A\x1A", "text\x1A\r\n" + line},
+      {"mark inside stays", "a\x1A" "b", "a\x1A" "b\r\n" + line},
       {"file of just the mark", "\x1A", line},
   };
   for (const EndMarkCase& c : cases) {
@@ -154,12 +166,106 @@ TEST_F(ActivityLogTest, MomentsPastTheYear9999HaveNoStampAndWriteNothing) {
   }
 }
 
-TEST_F(ActivityLogTest, UnopenableLogLosesTheRecordQuietly) {
-  std::string missingFolder = dir_.File("missing/VEK.LOG");
-  ActivityLog::SetPath(missingFolder.c_str());
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0)));
-  EXPECT_FALSE(ActivityLog::AppendQuitMarker(UtcSeconds(2026, 12, 22, 8, 0, 0)));
-  EXPECT_FALSE(test_support::Exists(missingFolder));
+const Timestamp kQuit = UtcSeconds(2026, 12, 21, 17, 0, 0);
+const Timestamp kMail = UtcSeconds(2026, 12, 22, 8, 0, 0);
+const Timestamp kReading = UtcSeconds(2026, 12, 22, 9, 0, 0);
+const char kQuitLine[] = "Mon Dec 21 18:00:00 2026\t-quit-\r\n\r\n";
+const char kMailLine[] = "Tue Dec 22 09:00:00 2026\tMail\r\n";
+const char kReadingLine[] = "Tue Dec 22 10:00:00 2026\tReading\r\n";
+
+// A log whose folder is gone (an unplugged drive, a deleted folder) takes
+// nothing; the records wait with their own stamps, across a restart, and go
+// in first, in order, once the folder is back.
+TEST_F(ActivityLogTest, RecordsWaitUntilTheLogCanTakeThem) {
+  const std::string folder = dir_.File("diary");
+  const std::string log = folder + "/VEK.LOG";
+  ActivityLog::SetPath(log.c_str());
+  EXPECT_FALSE(ActivityLog::AppendQuitMarker(kQuit));
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
+  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::FolderMissing);
+  EXPECT_FALSE(test_support::Exists(folder));  // never made by us
+  EXPECT_FALSE(ActivityLog::WritePending());
+
+  ActivityLog::SetPath(log.c_str());  // as at the next start
+  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(ActivityLog::AppendAnswer("Reading", kReading));
+  EXPECT_EQ(ReadBytes(log), std::string(kQuitLine) + kMailLine + kReadingLine);
+  EXPECT_EQ(ActivityLog::PendingCount(), 0);
+  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::None);
+  ActivityLog::SetPath(log.c_str());
+  EXPECT_EQ(ActivityLog::PendingCount(), 0);  // and none comes back
+}
+
+TEST_F(ActivityLogTest, WritePendingWritesTheWaitingRecordsAlone) {
+  ActivityLog::SetPath(dir_.File("later/VEK.LOG").c_str());
+  ActivityLog::AppendAnswer("Mail", kMail);
+  ActivityLog::SetPath(log_.c_str());
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  EXPECT_TRUE(ActivityLog::WritePending());
+  EXPECT_EQ(ReadBytes(log_), kMailLine);
+  EXPECT_TRUE(ActivityLog::WritePending());  // nothing left: nothing written
+  EXPECT_EQ(ReadBytes(log_), kMailLine);
+}
+
+// Records of a second outage never bring back those of the first.
+TEST_F(ActivityLogTest, AnOutageAfterAnotherStartsAFreshList) {
+  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
+  ActivityLog::AppendAnswer("Mail", kMail);
+  ActivityLog::AppendAnswer("Reading", kReading);
+  ActivityLog::SetPath(log_.c_str());
+  ASSERT_TRUE(ActivityLog::WritePending());
+  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
+  ActivityLog::AppendAnswer("Mail", kReading + 60);
+  ActivityLog::SetPath(log_.c_str());
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+}
+
+// With the settings file unwritable too, the records wait in memory.
+TEST_F(ActivityLogTest, RecordsWaitInMemoryWhenTheSettingsFileCannotBeWritten) {
+  SettingsFile::UsePath(dir_.File("no/such/folder/VEK.INI").c_str());
+  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  ActivityLog::SetPath(log_.c_str());  // reloads: the file has none, memory forgets
+  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+}
+
+TEST_F(ActivityLogTest, AnswersWithBlanksAtTheirEndsWaitUnchanged) {
+  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
+  ActivityLog::AppendAnswer("  \"spaced\"  ", kMail);
+  ActivityLog::SetPath(log_.c_str());
+  ASSERT_TRUE(ActivityLog::WritePending());
+  EXPECT_EQ(ReadBytes(log_), "Tue Dec 22 09:00:00 2026\t  \"spaced\"  \r\n");
+}
+
+// A crash or a full disk that cut the last write short leaves a line
+// without its end; the next record starts on a line of its own.
+TEST_F(ActivityLogTest, ARecordIsNeverGluedToATornLine) {
+  struct TornCase {
+    const char* before;
+    std::string after;
+  };
+  const TornCase cases[] = {
+      {"Tue Dec 22 08:00:00 2026\tPro", std::string("Tue Dec 22 08:00:00 2026\tPro\r\n") + kMailLine},
+      {"text\r", std::string("text\r\r\n") + kMailLine},
+      {"whole\r\n", std::string("whole\r\n") + kMailLine},
+      {"torn\x1A", std::string("torn\r\n") + kMailLine},
+      {"", kMailLine},
+  };
+  for (const TornCase& c : cases) {
+    WriteBytes(log_, c.before);
+    ASSERT_TRUE(ActivityLog::AppendAnswer("Mail", kMail)) << c.before;
+    EXPECT_EQ(ReadBytes(log_), c.after) << c.before;
+  }
+}
+
+TEST_F(ActivityLogTest, MomentWithoutLocalTimeIsNotKept) {
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", -5));
+  EXPECT_EQ(ActivityLog::PendingCount(), 0);
 }
 
 #ifndef _WIN32
@@ -179,9 +285,40 @@ TEST_F(ActivityLogTest, ReadOnlyLogIsLeftAlone) {
   EXPECT_EQ(ReadBytes(log_), "kept\r\n");
 }
 
-TEST_F(ActivityLogTest, FullDiskReportsFailure) {
+TEST_F(ActivityLogTest, FullDiskKeepsTheRecord) {
   ActivityLog::SetPath("/dev/full");
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0)));
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
+  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::DiskFull);
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+}
+
+// A write the file system stops half-way (here the file-size limit, as a
+// full disk would) is cut back off the log, and the record waits whole.
+TEST_F(ActivityLogTest, HalfWrittenRecordIsCutBack) {
+  WriteBytes(log_, kQuitLine);
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit tight = old;
+  tight.rlim_cur = sizeof kQuitLine - 1 + 10;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tight);
+  bool written = ActivityLog::AppendAnswer("Mail", kMail);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes(log_), kQuitLine);
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  EXPECT_TRUE(ActivityLog::WritePending());
+  EXPECT_EQ(ReadBytes(log_), std::string(kQuitLine) + kMailLine);
+}
+
+TEST_F(ActivityLogTest, NewLogIsPrivate) {
+  mode_t old = umask(0);
+  ActivityLog::AppendAnswer("Mail", kMail);
+  umask(old);
+  struct stat info;
+  ASSERT_EQ(stat(log_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 #endif
 

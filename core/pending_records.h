@@ -1,0 +1,25 @@
+// PendingRecords: log records the log could not take yet, oldest first, each
+// with its own stamp. They are kept in section "Pending" of the settings file
+// ("Record0", "Record1", ... up to the first empty one), so they survive a
+// restart or a crash, and in memory, so they survive a settings file that
+// cannot be written either. ActivityLog adds to them and writes them out.
+#pragma once
+#include "types.h"
+
+namespace PendingRecords {
+
+struct Record {
+  bool quitMarker;
+  Timestamp moment;          // the answer's confirmation, or the quit time
+  char answer[kAnswerSize];  // answers only
+};
+
+// Reads the records an earlier run left waiting; at start-up.
+void Load();
+int Count();
+const Record& At(int index);
+void Add(const Record& record);
+// All of them are in the log now.
+void Clear();
+
+}  // namespace PendingRecords
