@@ -11,7 +11,7 @@ cross=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686)
 wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev)
 
 # vek-report: its libraries, the fuzzer and the browser its HTML page is tested in.
-report=(libcli11-dev nlohmann-json3-dev)
+report=(libcli11-dev nlohmann-json3-dev chromium-headless-shell)
 # The Linux program: Qt 6 (qt6-qpa-plugins is only recommended, and holds the
 # xcb and offscreen platforms), its translation tools, and what its
 # end-to-end tests drive it with: both kinds of tray host, a private D-Bus,

@@ -63,9 +63,9 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
       ->type_name("HOW")
       ->check(CLI::IsMember({"answer", "category"}));
 
-  app.add_option("-f,--format", o->format, "text, csv or json (default text)")
+  app.add_option("-f,--format", o->format, "text, csv, json or html (default text)")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+      ->check(CLI::IsMember({"text", "csv", "json", "html"}));
   app.add_option("-o,--output", o->output, "write the report to FILE (default: standard output)")->type_name("FILE");
   app.add_option("--color,--colour", o->colour, "auto (a terminal, and NO_COLOR unset), always or never")
       ->type_name("WHEN")

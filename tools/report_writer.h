@@ -75,3 +75,7 @@ std::string Percent(Timestamp part, Timestamp whole);
 // The shown name of a group: "(empty answer)" for the empty text.
 std::string GroupLabel(const std::string& name);
 }  // namespace ReportFormat
+
+// The escapes of the formats, for their tests.
+std::string CsvField(const std::string& text);   // RFC 4180 quoting
+std::string HtmlEscape(const std::string& text);  // text and attribute values

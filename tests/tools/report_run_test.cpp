@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report.h"
+#include "report_writer.h"
 #include "test_support.h"
 
 namespace {
@@ -405,6 +406,53 @@ TEST_F(ReportRunTest, TextShowsControlCharactersAndColoursOnlyWhenAsked) {
   Outcome coloured = Run(log, {"-f", "text", "--color", "always"});
   EXPECT_NE(coloured.out.find("\x1B[1m"), std::string::npos);
   EXPECT_EQ(coloured.out.find("\x1B[31m"), std::string::npos);  // the log's own stays shown, not sent
+}
+
+// Answers are text, never markup: no script or element from a log gets
+// into the page, in the chart's titles, the legend or the tables.
+TEST_F(ReportRunTest, HtmlEscapesEveryAnswer) {
+  const std::string nasty[] = {"<script>alert(1)</script>", "\"quoted\" & 'single'",
+                               "</title><img src=x onerror=alert(2)>", "a\x01b"};
+  std::string log;
+  int minute = 0;
+  for (const std::string& a : nasty) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "Mon Dec 21 09:%02d:00 2026", minute);
+    log += Answer(stamp, a);
+    minute += 10;
+  }
+  log += Quit("Mon Dec 21 09:40:00 2026");
+  Outcome o = Run(log, {"-f", "html"});
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(o.out.find("<script"), std::string::npos);
+  EXPECT_EQ(o.out.find("<img"), std::string::npos);
+  EXPECT_EQ(o.out.find('\x01'), std::string::npos);
+  EXPECT_NE(o.out.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(o.out.find("&quot;quoted&quot; &amp; &#39;single&#39;"), std::string::npos);
+  EXPECT_NE(o.out.find("&lt;/title&gt;&lt;img src=x onerror=alert(2)&gt;"), std::string::npos);
+  EXPECT_NE(o.out.find("default-src 'none'"), std::string::npos);  // and no script may run at all
+}
+
+struct EscapeCase {
+  std::string text;
+  std::string csv;
+  std::string html;
+};
+
+TEST(ReportEscapeTest, FieldsAndTextAreEscaped) {
+  const EscapeCase cases[] = {
+      {"plain", "plain", "plain"},
+      {"a,b", "\"a,b\"", "a,b"},
+      {"say \"hi\"", "\"say \"\"hi\"\"\"", "say &quot;hi&quot;"},
+      {"two\r\nlines", "\"two\r\nlines\"", "two\xEF\xBF\xBD\xEF\xBF\xBDlines"},
+      {"<b>&amp;</b>", "<b>&amp;</b>", "&lt;b&gt;&amp;amp;&lt;/b&gt;"},
+      {"it's", "it's", "it&#39;s"},
+  };
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CsvField(c.text), c.csv);
+    EXPECT_EQ(HtmlEscape(c.text), c.html);
+  }
 }
 
 TEST_F(ReportRunTest, JsonCarriesTheTotalsAndTheStretches) {
