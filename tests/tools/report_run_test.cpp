@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "report.h"
 #include "report_writer.h"
 #include "test_support.h"
@@ -38,7 +42,8 @@ class ReportRunTest : public testing::Test {
                                                    {"--tz", "UTC0"},
                                                    {"--now", "2027-01-01 00:00:00"},
                                                    {"-o", dir_.File("out")}};
-    std::vector<std::string> all = {"vek-report", log};
+    std::vector<std::string> all = {"vek-report"};
+    if (!log.empty()) all.push_back(log);
     for (const std::string& a : args) {
       all.push_back(a);
       defaults.erase(a);
@@ -375,6 +380,39 @@ TEST_F(ReportRunTest, BadInput) {
     }
   }
 }
+
+#ifndef _WIN32
+// No log named: where the Linux program keeps its files, the settings
+// file's LogFile first. (Windows, beside the program: the round trip in the
+// end-to-end tests.)
+TEST_F(ReportRunTest, WithoutALogNamedTheXdgPlacesAreUsed) {
+  std::string config = dir_.File("config"), data = dir_.File("data");
+  for (const std::string& d : {config, config + "/vek", data, data + "/vek"}) mkdir(d.c_str(), 0700);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  std::string log = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 12:00:00 2026", "Code");
+
+  test_support::WriteBytes(data + "/vek/vek.log", log);
+  Outcome o = RunOn("", {});
+  EXPECT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_NE(o.out.find("\r\nanswer,Mail,3900,"), std::string::npos) << o.out;  // 60 minutes and the grace
+
+  // The settings file names another log, and a shorter interval.
+  test_support::WriteBytes(dir_.File("elsewhere.log"), log);
+  test_support::WriteBytes(config + "/vek/vek.ini", "[VEK]\nMinutes=10\nLogFile=" + dir_.File("elsewhere.log") + "\n");
+  std::remove((data + "/vek/vek.log").c_str());
+  o = RunOn("", {});
+  EXPECT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_NE(o.out.find("\r\nanswer,Mail,900,"), std::string::npos) << o.out;
+
+  std::remove(dir_.File("elsewhere.log").c_str());
+  o = RunOn("", {});
+  EXPECT_EQ(o.status, kExitCannotRead);
+  EXPECT_NE(o.err.find("elsewhere.log"), std::string::npos) << o.err;
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+}
+#endif
 
 TEST_F(ReportRunTest, LogsThatCannotBeRead) {
   Outcome missing = RunOn(dir_.File("no such log"), {});
