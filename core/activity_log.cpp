@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string>
 
 #include "pending_records.h"
 #include "text.h"
@@ -92,9 +91,30 @@ long PrepareEnd(std::FILE* file, bool* torn) {
   return length;
 }
 
-// Opens the log and never holds it; the records go out in one write, so a
-// reader never sees half of one, and reach the device before this returns.
-bool AppendText(const std::string& text) {
+bool Compose(const PendingRecords::Record& record, char (&bytes)[LogRecord::kRecordSize],
+             int* length) {
+  LogRecord::LocalFields local;
+  *length = 0;
+  if (!LogRecord::ToLocalFields(record.moment, &local)) return false;
+  *length = record.quitMarker ? LogRecord::ComposeQuitMarker(local, bytes)
+                              : LogRecord::ComposeAnswer(local, record.answer, bytes);
+  return *length > 0;
+}
+
+bool WriteRecord(std::FILE* file, const PendingRecords::Record& record) {
+  char bytes[LogRecord::kRecordSize];
+  int length;
+  // A waiting record whose moment has no stamp any more cannot be written;
+  // it is passed over rather than holding up the others.
+  if (!Compose(record, bytes, &length)) return true;
+  return std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+}
+
+// Opens the log and never holds it. The waiting records, oldest first, then
+// `record` (if any) go in, each in one write, so a reader never sees half of
+// one, and reach the device before this returns; if any fails, everything
+// written by this call is cut off again and waits.
+bool AppendAll(const PendingRecords::Record* record) {
   errno = 0;
   std::FILE* file = OpenForAppending();
   if (file == nullptr) {
@@ -103,11 +123,14 @@ bool AppendText(const std::string& text) {
   }
   bool torn = false;
   long before = PrepareEnd(file, &torn);
-  std::string out = torn ? "\r\n" + text : text;
   std::fseek(file, 0, SEEK_END);
   errno = 0;
-  bool written = before >= 0 && std::fwrite(out.data(), 1, out.size(), file) == out.size() &&
-                 FlushToDevice(file);
+  bool written = before >= 0 && (!torn || std::fwrite("\r\n", 1, 2, file) == 2);
+  for (int i = 0; written && i < PendingRecords::Count(); ++i) {
+    written = WriteRecord(file, PendingRecords::At(i));
+  }
+  if (written && record != nullptr) written = WriteRecord(file, *record);
+  written = written && FlushToDevice(file);
   int error = errno;
   // Half a record would glue the next one to it: cut back what went in.
   if (!written && before >= 0) CutTo(file, before);
@@ -120,25 +143,15 @@ bool AppendText(const std::string& text) {
   return false;
 }
 
-bool Compose(const PendingRecords::Record& record, std::string* text) {
-  LogRecord::LocalFields local;
-  if (!LogRecord::ToLocalFields(record.moment, &local)) return false;
-  char bytes[LogRecord::kRecordSize];
-  int length = record.quitMarker ? LogRecord::ComposeQuitMarker(local, bytes)
-                                 : LogRecord::ComposeAnswer(local, record.answer, bytes);
-  text->append(bytes, static_cast<size_t>(length));
-  return length > 0;
-}
-
-// The waiting records, oldest first, then `record` (if any): all in the log,
-// or `record` joins the waiting ones.
 bool Append(const PendingRecords::Record* record) {
-  std::string text;
-  for (int i = 0; i < PendingRecords::Count(); ++i) Compose(PendingRecords::At(i), &text);
-  std::string mine;
-  if (record != nullptr && !Compose(*record, &mine)) return false;  // no stamp, ever
-  if (text.empty() && mine.empty()) return true;
-  if (AppendText(text + mine)) {
+  if (record != nullptr) {
+    char bytes[LogRecord::kRecordSize];
+    int length;
+    if (!Compose(*record, bytes, &length)) return false;  // no stamp, ever
+  } else if (PendingRecords::Count() == 0) {
+    return true;
+  }
+  if (AppendAll(record)) {
     PendingRecords::Clear();
     return true;
   }

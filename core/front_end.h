@@ -11,6 +11,7 @@
 // and PromptCameAlive from the prompt itself. No tick arrives then, because
 // StopTick came first.
 #pragma once
+#include "activity_log.h"
 #include "types.h"
 
 // Why a prompt opens: the interval ran out, or the user asked for it.
@@ -37,6 +38,12 @@ class FrontEnd {
   // Ends the run once control is back in the front end's own loop; called
   // after everything of the last prompt has been written.
   virtual void RequestStop() = 0;
+  // The log took no record, so records wait for it: told once per outage,
+  // without taking the focus (a notification by the tray icon), naming the
+  // log and why.
+  virtual void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) = 0;
+  // How many records wait for the log (0 once none does), for the tooltip.
+  virtual void ShowWaitingRecords(int count) = 0;
 
  protected:
   ~FrontEnd() = default;

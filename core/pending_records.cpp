@@ -1,7 +1,5 @@
 #include "pending_records.h"
 
-#include <cstddef>
-#include <vector>
 
 #include "settings_file.h"
 #include "text.h"
@@ -11,7 +9,8 @@ namespace {
 
 constexpr const char* kSection = "Pending";
 
-std::vector<Record> g_records;
+Record g_records[kMostWaiting];
+int g_count = 0;
 
 // "Record0", "Record1", ...
 struct RecordKey {
@@ -63,37 +62,38 @@ void WriteSlot(int index, const char* value) {
 }  // namespace
 
 void Load() {
-  g_records.clear();
-  for (int index = 0;; ++index) {
+  g_count = 0;
+  for (int index = 0; g_count < kMostWaiting; ++index) {
     char value[kPathSize];
     SettingsFile::ReadText(kSection, RecordKey(index).text, "", value, kPathSize - 1);
-    Record record;
     if (value[0] == '\0') break;
     // A hand-mangled entry is skipped; the rest are still written.
-    if (Parse(value, &record)) g_records.push_back(record);
+    if (Parse(value, &g_records[g_count])) ++g_count;
   }
 }
 
-int Count() { return static_cast<int>(g_records.size()); }
+int Count() { return g_count; }
 
-const Record& At(int index) { return g_records[static_cast<std::size_t>(index)]; }
+const Record& At(int index) { return g_records[index]; }
 
-void Add(const Record& record) {
-  int index = Count();
-  g_records.push_back(record);
+bool Add(const Record& record) {
+  if (g_count == kMostWaiting) return false;
+  int index = g_count;
+  g_records[g_count++] = record;
   char value[kPathSize];
   Compose(record, value);
   // The slot after it ends the list first, so an older record left there by
   // an earlier outage cannot come back.
   WriteSlot(index + 1, "");
   WriteSlot(index, value);
+  return true;
 }
 
 void Clear() {
   // One write ends the list; a kill before it only means a record is
   // written twice, never lost.
-  if (!g_records.empty()) WriteSlot(0, "");
-  g_records.clear();
+  if (g_count > 0) WriteSlot(0, "");
+  g_count = 0;
 }
 
 }  // namespace PendingRecords

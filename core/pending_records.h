@@ -8,6 +8,10 @@
 
 namespace PendingRecords {
 
+// Days of hourly answers; a log that stays out of reach longer than that
+// loses the newest (README says so).
+constexpr int kMostWaiting = 256;
+
 struct Record {
   bool quitMarker;
   Timestamp moment;          // the answer's confirmation, or the quit time
@@ -18,7 +22,8 @@ struct Record {
 void Load();
 int Count();
 const Record& At(int index);
-void Add(const Record& record);
+// False when kMostWaiting records wait already: this one is not kept.
+bool Add(const Record& record);
 // All of them are in the log now.
 void Clear();
 

@@ -23,9 +23,38 @@ Timestamp Elapsed(Timestamp now, Timestamp mark) {
 
 }  // namespace
 
-bool PromptScheduler::IntervalRunOut(Timestamp now) const {
+Timestamp PromptScheduler::Interval() const {
   // 64-bit, so no "Minutes" value can wrap the interval into a negative one.
-  return Elapsed(now, lastCheck_) > static_cast<Timestamp>(minutes_) * kSecondsPerMinute;
+  return static_cast<Timestamp>(minutes_) * kSecondsPerMinute;
+}
+
+bool PromptScheduler::IntervalRunOut(Timestamp now) const {
+  return Elapsed(now, lastCheck_) > Interval();
+}
+
+void PromptScheduler::TakeFutureMarksAsNow(Timestamp now) {
+  // A mark further ahead than one interval means the clock was set back
+  // (or a mark was edited): waiting for the clock to catch up could take
+  // days, so the mark counts as now and asking resumes one interval later.
+  Timestamp ahead = Interval() > 0 ? Interval() : 0;
+  if (Elapsed(lastCheck_, now) > ahead) lastCheck_ = now;
+  if (Elapsed(heartbeatTime_, now) > ahead) heartbeatTime_ = now;
+}
+
+void PromptScheduler::ReportLogState() {
+  int waiting = ActivityLog::PendingCount();
+  if (waiting != shownWaiting_) {
+    frontEnd_.ShowWaitingRecords(waiting);
+    shownWaiting_ = waiting;
+  }
+  // Once per outage: the user learns of it without a box in the way, and
+  // again only after the log has taken everything and failed anew.
+  if (waiting == 0) {
+    outageReported_ = false;
+  } else if (!outageReported_) {
+    frontEnd_.ReportLogProblem(ActivityLog::Path(), ActivityLog::LastProblem());
+    outageReported_ = true;
+  }
 }
 
 void PromptScheduler::Start(const SettingsFile::StartupOptions& options,
@@ -54,6 +83,7 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
   // A quit time before 1970 has no local time to show, so it gets no marker.
   if (quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0) {
     ActivityLog::AppendQuitMarker(options.previousQuitTime);
+    ReportLogState();
   }
   Tick();
 }
@@ -61,6 +91,13 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
 void PromptScheduler::Tick() {
   Timestamp now = clock_.Now();
   frontEnd_.RetryTrayAdd();
+  TakeFutureMarksAsNow(now);
+  // Records that wait (a log folder that was gone, a full disk) are tried
+  // again; with none waiting the tick touches no file for this.
+  if (ActivityLog::PendingCount() > 0) {
+    ActivityLog::WritePending();
+    ReportLogState();
+  }
   if (Elapsed(now, heartbeatTime_) > kHeartbeatSeconds) {
     SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
     heartbeatTime_ = now;
@@ -113,6 +150,7 @@ void PromptScheduler::LogAnswer(const char* text) {
   FlattenLineBreaks(answer);
   // The stamp is the moment the answer was confirmed.
   ActivityLog::AppendAnswer(answer, clock_.Now());
+  ReportLogState();
   // Promoted even when the log could not be written: the answer stays in
   // the list.
   RecentAnswers::Promote(answer, same_);

@@ -35,7 +35,10 @@ class PromptScheduler {
  private:
   void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
              bool quitMarkerDue);
+  Timestamp Interval() const;
   bool IntervalRunOut(Timestamp now) const;
+  void TakeFutureMarksAsNow(Timestamp now);
+  void ReportLogState();
   void BeepUnlessSilent();
   void LogAnswer(const char* text);
 
@@ -46,5 +49,7 @@ class PromptScheduler {
   Timestamp lastCheck_ = 0;
   Timestamp heartbeatTime_ = 0;
   bool promptOpen_ = false;
+  int shownWaiting_ = 0;         // records waiting for the log, as last shown
+  bool outageReported_ = false;  // the user was told the log takes nothing
   PromptOrigin origin_ = PromptOrigin::Automatic;
 };

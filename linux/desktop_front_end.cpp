@@ -52,9 +52,13 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
   trayGrace_.setInterval(kTrayGraceMs);
 
   connect(&tick_, &QTimer::timeout, this, &DesktopFrontEnd::OnTick);
-  connect(&tray_, &TrayIcon::Clicked, this, &DesktopFrontEnd::OnPromptRequested);
+  // Queued, so the click's own handling (a D-Bus call awaiting its reply, a
+  // socket being read) is over before the prompt's modal loop begins.
+  connect(&tray_, &TrayIcon::Clicked, this, &DesktopFrontEnd::OnPromptRequested,
+          Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::LateHost, this, &DesktopFrontEnd::OnLateHost);
-  connect(&instance_, &SingleInstance::PromptRequested, this, &DesktopFrontEnd::OnPromptRequested);
+  connect(&instance_, &SingleInstance::PromptRequested, this, &DesktopFrontEnd::OnPromptRequested,
+          Qt::QueuedConnection);
   connect(&sessionEnd_, &SessionEnd::Saving, this, &DesktopFrontEnd::OnSessionSaving);
   connect(&sessionEnd_, &SessionEnd::Terminating, this, &DesktopFrontEnd::OnTerminating);
   connect(&trayGrace_, &QTimer::timeout, this, &DesktopFrontEnd::OnTrayGraceOver);
@@ -97,6 +101,26 @@ PromptDecision DesktopFrontEnd::RunPrompt() {
 void DesktopFrontEnd::RequestStop() {
   stopping_ = true;
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void DesktopFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem problem) {
+  QString reason;
+  switch (problem) {
+    case ActivityLog::Problem::FolderMissing: reason = tr("Its folder is missing."); break;
+    case ActivityLog::Problem::NoAccess: reason = tr("It is locked or read-only."); break;
+    case ActivityLog::Problem::DiskFull: reason = tr("The disk is full."); break;
+    case ActivityLog::Problem::NotAFile: reason = tr("It is a folder, not a file."); break;
+    default: reason = tr("It cannot be written."); break;
+  }
+  tray_.ShowNotice(tr("VEK cannot write its log"),
+                   reason + ' ' +
+                       tr("Your entries wait and go into the log as soon as it can take them:") +
+                       '\n' + QString::fromUtf8(logPath));
+}
+
+void DesktopFrontEnd::ShowWaitingRecords(int count) {
+  tray_.ShowTip(count > 0 ? tr("VEK: %n entries wait for the log", nullptr, count)
+                          : QStringLiteral("VEK"));
 }
 
 void DesktopFrontEnd::OnTick() { scheduler_.Tick(); }

@@ -37,6 +37,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void StartTick() override;
   PromptDecision RunPrompt() override;
   void RequestStop() override;
+  void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
+  void ShowWaitingRecords(int count) override;
 
  private slots:
   void OnTick();

@@ -69,6 +69,14 @@ void TrayIcon::ShowBusyIcon() { icon_.setIcon(busy_); }
 
 void TrayIcon::ShowNormalIcon() { icon_.setIcon(normal_); }
 
+void TrayIcon::ShowTip(const QString& text) { icon_.setToolTip(text); }
+
+void TrayIcon::ShowNotice(const QString& title, const QString& text) {
+  // A notification by the icon: it takes no focus, and with no tray there
+  // is nowhere to show it.
+  if (Docked()) icon_.showMessage(title, text, QSystemTrayIcon::Warning);
+}
+
 bool TrayIcon::Docked() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void TrayIcon::CheckForLateHost() {

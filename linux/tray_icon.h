@@ -23,8 +23,14 @@ class TrayIcon : public QObject {
 
   void ShowBusyIcon();
   void ShowNormalIcon();
+  // The tooltip ("VEK" unless records wait for the log).
+  void ShowTip(const QString& text);
+  // A notification that does not take the focus.
+  void ShowNotice(const QString& title, const QString& text);
   // Whether the icon has a tray to be shown in, of either kind.
   bool Docked() const;
+
+ public slots:
   // Looks once more for a StatusNotifierItem host this process cannot use.
   void CheckForLateHost();
 

@@ -13,3 +13,13 @@
 #define IDC_HOME_LINK        1001 // blue host name, opens the home page
 #define IDC_LOGO             1002 // clickable logo, opens the home page
 #define IDC_ANSWER           1003 // drop-down combo box with the recent answers
+
+// Texts of the tray notices, one string table per language.
+#define IDS_WAITING          200  // tooltip while records wait: "%d"
+#define IDS_LOG_TROUBLE      201  // notice title
+#define IDS_LOG_WAITS        202  // notice: the records wait, then the log's path
+#define IDS_FOLDER_MISSING   210  // why, one per ActivityLog::Problem
+#define IDS_NO_ACCESS        211
+#define IDS_DISK_FULL        212
+#define IDS_NOT_A_FILE       213
+#define IDS_CANNOT_WRITE     214

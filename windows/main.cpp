@@ -39,6 +39,8 @@ class WindowsFrontEnd : public FrontEnd {
   PromptDecision RunPrompt() override;
   // Served by the message loop, after the scheduler has finished its sequence.
   void RequestStop() override { PostQuitMessage(0); }
+  void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
+  void ShowWaitingRecords(int count) override;
 };
 
 SystemClock g_clock;
@@ -46,6 +48,42 @@ WindowsFrontEnd g_frontEnd;
 PromptScheduler g_scheduler(g_frontEnd, g_clock, CompareNoCase);
 
 PromptDecision WindowsFrontEnd::RunPrompt() { return PromptDialog::RunPrompt(g_instance, g_scheduler); }
+
+// A text of the string table in the user's language.
+void LoadText(UINT id, char* buffer, int size) {
+  if (LoadStringA(g_instance, id, buffer, size) <= 0) buffer[0] = '\0';
+}
+
+UINT ReasonText(ActivityLog::Problem problem) {
+  switch (problem) {
+    case ActivityLog::Problem::FolderMissing: return IDS_FOLDER_MISSING;
+    case ActivityLog::Problem::NoAccess: return IDS_NO_ACCESS;
+    case ActivityLog::Problem::DiskFull: return IDS_DISK_FULL;
+    case ActivityLog::Problem::NotAFile: return IDS_NOT_A_FILE;
+    default: return IDS_CANNOT_WRITE;
+  }
+}
+
+void WindowsFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem problem) {
+  char title[64], reason[128], waits[128], text[1024];  // wsprintfA writes at most 1024
+  LoadText(IDS_LOG_TROUBLE, title, sizeof title);
+  LoadText(ReasonText(problem), reason, sizeof reason);
+  LoadText(IDS_LOG_WAITS, waits, sizeof waits);
+  // The path is the user's text: passed as an argument, never as a format.
+  wsprintfA(text, "%s %s\n%.255s", reason, waits, logPath);
+  TrayIcon::ShowNotice(title, text);
+}
+
+void WindowsFrontEnd::ShowWaitingRecords(int count) {
+  char format[64], tip[128];
+  LoadText(IDS_WAITING, format, sizeof format);
+  if (count > 0 && format[0] != '\0') {
+    wsprintfA(tip, format, count);
+  } else {
+    lstrcpynA(tip, kWindowTitle, sizeof tip);
+  }
+  TrayIcon::ShowTip(tip);
+}
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { g_scheduler.Tick(); }
 

@@ -62,6 +62,28 @@ void ShowBusyIcon() { ShowIcon(g_busy); }
 
 void ShowNormalIcon() { ShowIcon(g_normal); }
 
+void ShowTip(const char* text) {
+  NOTIFYICONDATAA data = Record(g_window);
+  data.uFlags = NIF_TIP;
+  lstrcpynA(data.szTip, text, sizeof data.szTip);
+  Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
+void ShowNotice(const char* title, const char* text) {
+  // A balloon needs the larger record of later shells: the 88-byte one has
+  // no room for its texts. It does not take the focus.
+  NOTIFYICONDATAA data;
+  ZeroMemory(&data, sizeof data);
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = g_window;
+  data.uID = kIconId;
+  data.uFlags = NIF_INFO;
+  lstrcpynA(data.szInfo, text, sizeof data.szInfo);
+  lstrcpynA(data.szInfoTitle, title, sizeof data.szInfoTitle);
+  data.dwInfoFlags = NIIF_WARNING;
+  Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
 void Remove(HWND window) {
   NOTIFYICONDATAA data = Record(window);
   Shell_NotifyIconA(NIM_DELETE, &data);

@@ -13,6 +13,10 @@ void Add(HWND window);
 void RetryTrayAdd();
 void ShowBusyIcon();
 void ShowNormalIcon();
+// The tooltip ("VEK" unless records wait for the log).
+void ShowTip(const char* text);
+// A notice by the icon that does not take the focus.
+void ShowNotice(const char* title, const char* text);
 void Remove(HWND window);
 
 }  // namespace TrayIcon

@@ -11,6 +11,41 @@
         <source>VEK keeps running and asks you on time as usual. To open its prompt at any other time, start VEK again (from the applications menu, or with the command &quot;vek&quot;).</source>
         <translation>VEK läuft weiter und fragt Sie wie gewohnt pünktlich. Um seine Frage zu einer anderen Zeit zu öffnen, starten Sie VEK noch einmal (aus dem Anwendungsmenü oder mit dem Befehl &quot;vek&quot;).</translation>
     </message>
+    <message>
+        <source>Its folder is missing.</source>
+        <translation>Sein Ordner fehlt.</translation>
+    </message>
+    <message>
+        <source>It is locked or read-only.</source>
+        <translation>Es ist gesperrt oder schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It cannot be written.</source>
+        <translation>Es kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>VEK cannot write its log</source>
+        <translation>VEK kann sein Protokoll nicht schreiben</translation>
+    </message>
+    <message>
+        <source>Your entries wait and go into the log as soon as it can take them:</source>
+        <translation>Ihre Einträge warten und kommen ins Protokoll, sobald es wieder geht:</translation>
+    </message>
+    <message numerus="yes">
+        <source>VEK: %n entries wait for the log</source>
+        <translation>
+            <numerusform>VEK: %n Eintrag wartet auf das Protokoll</numerusform>
+            <numerusform>VEK: %n Einträge warten auf das Protokoll</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PromptDialog</name>

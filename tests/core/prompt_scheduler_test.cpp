@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "activity_log.h"
+#include "pending_records.h"
 #include "settings_file.h"
 #include "test_support.h"
 #include "text.h"
@@ -52,6 +54,13 @@ struct FakeFrontEnd : FrontEnd {
     return decision;
   }
   void RequestStop() override { calls.push_back("RequestStop"); }
+  void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override {
+    calls.push_back("ReportLogProblem " + std::string(logPath) + " " +
+                    std::to_string(static_cast<int>(problem)));
+  }
+  void ShowWaitingRecords(int count) override {
+    calls.push_back("ShowWaitingRecords " + std::to_string(count));
+  }
 
   FakeClock& clock;
   Calls calls;
@@ -70,6 +79,7 @@ PromptDecision Decide(PromptDecision::Action action, const char* answer = "") {
 
 class PromptSchedulerTest : public testing::Test {
  protected:
+  void TearDown() override { PendingRecords::Clear(); }
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
     LogRecord::InitTimeZone();
@@ -250,15 +260,52 @@ TEST_F(PromptSchedulerTest, HeartbeatWritesQuitTimeAfterMoreThanTenMinutes) {
   EXPECT_EQ(Mark("QuitTime"), T + 660);
 }
 
-TEST_F(PromptSchedulerTest, ClockSetBackHoldsPromptsAndHeartbeat) {
-  StartWith(Ini(Marks(T + 1000, T + 900)));
-  clock_.now = T - 5000;  // set back further
+struct SetBackCase {
+  const char* name;
+  Timestamp lastCheck;  // the marks at start, the clock at T
+  Timestamp setBackTo;  // the clock at the next tick
+  Timestamp quitTimeAfterTick;
+  Timestamp promptAt;   // the first tick that asks, a minute apart from then on
+};
+
+// A clock set back by less than an interval holds the prompts until it has
+// caught up; by more (a mark further ahead than one interval), waiting could
+// take days, so the marks count as now and asking resumes one interval later.
+TEST_F(PromptSchedulerTest, ClockSetBack) {
+  const SetBackCase cases[] = {
+      {"less than an interval", T + 1000, T - 500, T, T + 4660},
+      {"more than an interval", T + 1000, T - 5000, T, T - 5000 + 3660},
+      {"marks days ahead", T + 5 * 86400, T, T, T + 3660},
+  };
+  for (const SetBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(ini_.c_str());
+    clock_.now = T;
+    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    test_support::WriteBytes(ini_, Ini(Marks(c.lastCheck, c.lastCheck - 100)));
+    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
+    clock_.now = c.setBackTo;
+    scheduler.Tick();
+    EXPECT_EQ(Mark("QuitTime"), c.quitTimeAfterTick);
+    int before = frontEnd_.prompts;
+    Timestamp asked = 0;
+    for (Timestamp tick = c.setBackTo + 60; tick < T + 6 * 86400 && asked == 0; tick += 60) {
+      clock_.now = tick;
+      scheduler.Tick();
+      if (frontEnd_.prompts > before) asked = tick;
+    }
+    EXPECT_EQ(asked, c.promptAt);
+  }
+}
+
+// After sleep or hibernation the clock jumps ahead: the first tick asks.
+TEST_F(PromptSchedulerTest, FirstTickAfterSleepAsks) {
+  StartWith(Ini(Marks(T - 60, T - 60)));
+  clock_.now = T + 8 * 3600;
+  frontEnd_.calls.clear();
   scheduler_.Tick();
-  EXPECT_EQ(Mark("QuitTime"), T);
-  EXPECT_EQ(frontEnd_.prompts, 0);
-  clock_.now = T;
-  // No prompt until now exceeds lastCheck + interval.
-  EXPECT_EQ(TickUntilPrompt(3 * 3600), T + 4620);
+  EXPECT_EQ(frontEnd_.prompts, 1);
+  EXPECT_EQ(Mark("QuitTime"), T + 8 * 3600 + kPromptSeconds);
 }
 
 TEST_F(PromptSchedulerTest, ClickWhilePromptIsOpenChangesNothing) {
@@ -392,6 +439,41 @@ TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
   EXPECT_FALSE(test_support::Exists(missingFolder));
   EXPECT_EQ(Recent(0), "Mail");
   EXPECT_EQ(Mark("LastCheck"), T + kPromptSeconds);
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+}
+
+// An outage of the log: told once, the waiting records counted in the
+// tooltip, retried at each tick, and all in the log once it takes them.
+TEST_F(PromptSchedulerTest, RecordsWaitingForTheLogAreShownAndRetried) {
+  const std::string folder = dir_.File("diary");
+  const std::string log = folder + "/VEK.LOG";
+  StartWith(Ini("LogFile=" + log + "\r\n" + Marks(T - 7200, T - 7000)));
+  const std::string problem = "ReportLogProblem " + log + " " +
+                              std::to_string(static_cast<int>(ActivityLog::Problem::FolderMissing));
+  // The quit marker of the start-up waits; so does the answer of its prompt.
+  EXPECT_EQ(frontEnd_.calls, (Calls{"ShowWaitingRecords 1", problem, "RetryTrayAdd",
+                                    "ShowBusyIcon", "Beep", "StopTick", "RunPrompt", "StartTick",
+                                    "ShowNormalIcon"}));
+  frontEnd_.calls.clear();
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  EXPECT_EQ(frontEnd_.calls, (Calls{"ShowBusyIcon", "StopTick", "RunPrompt",
+                                    "ShowWaitingRecords 2", "StartTick", "ShowNormalIcon"}));
+  const Timestamp confirmed = clock_.now;
+
+  frontEnd_.calls.clear();
+  clock_.now += 60;
+  scheduler_.Tick();  // still no folder: nothing new to tell
+  EXPECT_EQ(frontEnd_.calls, Calls{"RetryTrayAdd"});
+  std::filesystem::create_directory(folder);
+  clock_.now += 60;
+  scheduler_.Tick();
+  EXPECT_EQ(frontEnd_.calls, (Calls{"RetryTrayAdd", "RetryTrayAdd", "ShowWaitingRecords 0"}));
+  EXPECT_EQ(ReadBytes(log), StampLine(T - 7000, "\t-quit-\r\n\r\n") + StampLine(confirmed, "\tMail\r\n"));
+  frontEnd_.calls.clear();
+  clock_.now += 60;
+  scheduler_.Tick();  // nothing waits: the tick does nothing more
+  EXPECT_EQ(frontEnd_.calls, Calls{"RetryTrayAdd"});
 }
 
 // The heartbeat counts from the last prompt's close, which wrote "QuitTime".

@@ -60,6 +60,8 @@ struct DialogFrontEnd : FrontEnd {
     return dialog.Run();
   }
   void RequestStop() override { ++stops; }
+  void ReportLogProblem(const char*, ActivityLog::Problem) override {}
+  void ShowWaitingRecords(int) override {}
 
   PromptScheduler* scheduler = nullptr;
   Script script;
