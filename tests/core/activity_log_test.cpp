@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "pending_records.h"
@@ -310,6 +311,45 @@ TEST_F(ActivityLogTest, HalfWrittenRecordIsCutBack) {
   EXPECT_EQ(ActivityLog::PendingCount(), 1);
   EXPECT_TRUE(ActivityLog::WritePending());
   EXPECT_EQ(ReadBytes(log_), std::string(kQuitLine) + kMailLine);
+}
+
+// A program killed while it appends (a crash, a power cut) leaves whole
+// records and at most one torn last line, and the next record starts a line
+// of its own after it.
+TEST_F(ActivityLogTest, KillDuringAppendLeavesWholeRecords) {
+  std::mt19937 random(2212);
+  const std::string answer(79, 'x');
+  for (int run = 0; run < 200; ++run) {
+    std::remove(log_.c_str());
+    int delay = std::uniform_int_distribution<int>(0, 4000)(random);
+    test_support::KilledDuring(
+        [&] {
+          for (Timestamp t = kMail;; t += 60) ActivityLog::AppendAnswer(answer.c_str(), t);
+        },
+        delay);
+    ASSERT_TRUE(ActivityLog::AppendAnswer("Reading", kReading));
+    const std::string text = ReadBytes(log_);
+    size_t start = 0;
+    int lines = 0;
+    while (start < text.size()) {
+      size_t end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << "the last record lacks its line end";
+      std::string line = text.substr(start, end - start);
+      LogRecord::Line parsed;
+      bool last = end + 2 == text.size();
+      LogRecord::Kind kind =
+          LogRecord::ParseLine(line.data(), static_cast<int>(line.size()), &parsed);
+      if (last) {
+        EXPECT_EQ(line, std::string(kReadingLine, sizeof kReadingLine - 3));
+      } else if (kind != LogRecord::Kind::Answer) {
+        // Only the line before the new record may be torn.
+        EXPECT_EQ(end + 2 + sizeof kReadingLine - 1, text.size()) << "torn line inside, run " << run;
+      }
+      start = end + 2;
+      ++lines;
+    }
+    ASSERT_GE(lines, 1);
+  }
 }
 
 TEST_F(ActivityLogTest, NewLogIsPrivate) {
