@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Reads vek's windows as a screen reader does, through AT-SPI.
+
+    atspi.py prompt [TIMEOUT]   the prompt's state, one key=value per line
+    atspi.py notice [TIMEOUT]   the text of the no-tray notice
+
+Waits up to TIMEOUT seconds (default 10) for the window; exits 1 without it.
+Keys of `prompt`: title, question, field (the answer's text), selection
+(start end, in characters), items (the list, joined by |), focus (the
+focused control's name or role), and for each control NAME.enabled (0/1).
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def window(title, timeout):
+    end = time.time() + timeout
+    while time.time() < end:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None or app.name != "vek":
+                continue
+            for win in app:
+                if win is not None and win.name == title and \
+                        win.getState().contains(pyatspi.STATE_SHOWING):
+                    return win
+        time.sleep(0.05)
+    return None
+
+
+def state(node, which):
+    return 1 if node.getState().contains(which) else 0
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, -1), text
+
+
+def prompt(timeout):
+    win = window("Vek", timeout)
+    if win is None:
+        print("found=0")
+        return 1
+    out = {"found": "1", "title": win.name}
+    names = []
+    for node in walk(win):
+        role = node.getRole()
+        if role == pyatspi.ROLE_LABEL and "question" not in out:
+            out["question"] = node.name
+        elif role == pyatspi.ROLE_COMBO_BOX:
+            out["answer.enabled"] = state(node, pyatspi.STATE_SENSITIVE)
+            out["answer.labelled"] = ",".join(
+                t.name for r in node.getRelationSet()
+                if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                for t in [r.getTarget(i) for i in range(r.getNTargets())])
+            items = []
+            for child in walk(node):
+                if child.getRole() == pyatspi.ROLE_LIST_ITEM:
+                    items.append(child.name)
+                elif child.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+                    value, text = text_of(child)
+                    out["field"] = value
+                    if text.getNSelections() > 0:
+                        start, end = text.getSelection(0)
+                    else:
+                        start = end = text.caretOffset
+                    out["selection"] = "%d %d" % (start, end)
+                    if state(child, pyatspi.STATE_FOCUSED):
+                        out["focus"] = "answer"
+            out["items"] = "|".join(items)
+        elif role == pyatspi.ROLE_PUSH_BUTTON:
+            names.append(node.name)
+            out[node.name + ".enabled"] = state(node, pyatspi.STATE_SENSITIVE)
+            if state(node, pyatspi.STATE_FOCUSED):
+                out["focus"] = node.name
+    out["buttons"] = "|".join(names)
+    out.setdefault("focus", "none")
+    for key, value in out.items():
+        print("%s=%s" % (key, value))
+    return 0
+
+
+def notice(timeout):
+    win = window("VEK", timeout)
+    if win is None:
+        print("found=0")
+        return 1
+    texts = [n.name for n in walk(win) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+    print("found=1")
+    print("text=" + " ".join(texts).replace("\n", " "))
+    return 0
+
+
+if __name__ == "__main__":
+    what = sys.argv[1]
+    limit = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+    sys.exit({"prompt": prompt, "notice": notice}[what](limit))

@@ -1,0 +1,294 @@
+# Harness for the Linux program's end-to-end scenarios: the installed vek
+# under Xvfb, with a real tray host or none, driven as a user would (xdotool
+# clicks and keys, D-Bus Activate, AT-SPI reads). Sourced by run.sh.
+#
+# Each scenario has its own X display, session bus, HOME and runtime
+# folder, so scenarios run in parallel. Every process a scenario starts
+# carries VEK_E2E_MARK in its environment (also what the bus starts on
+# demand, such as the accessibility bus); the clean-up ends each of them by
+# PID, TERM first, then KILL, and fails the scenario if one survives.
+#
+# Checks record a failure and go on; `fail` ends the scenario at once.
+
+LE_PY=/usr/bin/python3  # Debian's, with pyatspi and gi
+LE_FAILS=0
+
+say() { printf '%s\n' "$*" | tee -a "$S/scenario.log"; }
+fail() { say "FAIL: $*"; LE_FAILS=$((LE_FAILS + 1)); exit 1; }
+miss() { say "FAIL: $*"; LE_FAILS=$((LE_FAILS + 1)); }
+pass() { say "ok: $*"; }
+
+expect_eq() {  # DESCRIPTION ACTUAL EXPECTED
+  if [ "$2" == "$3" ]; then pass "$1"; else miss "$1: got '$2', expected '$3'"; fi
+}
+
+# A file against the bytes it should hold (cmp); both kept on a difference.
+expect_bytes() {  # DESCRIPTION FILE EXPECTED
+  local base=$S/mismatch-${1//[^A-Za-z0-9]/_}
+  printf '%s' "$3" >"$base.expected"
+  if [ -f "$2" ]; then cp "$2" "$base.actual"; else : >"$base.actual"; fi
+  if cmp -s "$base.actual" "$base.expected"; then
+    rm -f "$base.actual" "$base.expected"
+    pass "$1: bytes as expected"
+  else
+    miss "$1: bytes differ (see $base.*)"
+    { echo "--- actual"; od -c "$base.actual"; echo "--- expected"; od -c "$base.expected"; } |
+      tee -a "$S/scenario.log" | head -40
+  fi
+}
+
+# Polls COMMAND until it succeeds, up to SECONDS.
+wait_for() {  # SECONDS COMMAND...
+  local limit=$1 i
+  shift
+  for ((i = 0; i < limit * 20; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# ---------------------------------------------------------------- processes
+
+LE_PIDS=()
+bg() {  # LOGNAME COMMAND...: starts COMMAND in the background, marked
+  local log=$1
+  shift
+  "$@" >>"$S/$log.log" 2>&1 &
+  LE_LAST=$!
+  LE_PIDS+=("$LE_LAST")
+}
+
+# Every process holding this scenario's mark, whoever its parent is now.
+marked_pids() {
+  local f pid
+  for f in /proc/[0-9]*/environ; do
+    pid=${f#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
+    grep -qzx "VEK_E2E_MARK=$VEK_E2E_MARK" "$f" 2>/dev/null && echo "$pid"
+  done
+}
+
+end_pid() {  # PID: TERM, then KILL after a second
+  local pid=$1 i
+  kill "$pid" 2>/dev/null || return 0
+  for ((i = 0; i < 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  kill -9 "$pid" 2>/dev/null
+}
+
+le_cleanup() {
+  local rc=$? pid left i
+  trap '' TERM INT
+  trap - EXIT
+  # What the clean-up runs must not carry the mark it looks for.
+  export -n VEK_E2E_MARK
+  kill "$LE_WATCHDOG" 2>/dev/null
+  # The program first, then the hosts, the bus and the display.
+  for pid in $(printf '%s\n' "${LE_PIDS[@]}" | tac); do end_pid "$pid"; done
+  for pid in $(marked_pids); do
+    [ "$pid" = "$LE_WATCHDOG" ] || end_pid "$pid"
+  done
+  for ((i = 0; i < 40; i++)); do
+    left=$(marked_pids | grep -vx "${LE_WATCHDOG:-x}" | tr '\n' ' ')
+    [ -z "$left" ] && break
+    sleep 0.05
+  done
+  [ -n "$left" ] && { say "FAIL: processes left: $left"; rc=1; }
+  [ -f "$S/timed-out" ] && { say "FAIL: ran out of time (${LE_TIME_LIMIT}s)"; rc=1; }
+  [ "$LE_FAILS" -gt 0 ] && rc=1
+  mkdir -p "$S/files"
+  cp -p "$HOME/.config/vek/vek.ini" "$HOME/.local/share/vek/vek.log" "$S/files/" 2>/dev/null
+  if [ "$rc" -eq 0 ]; then say "PASS $LE_NAME"; else say "FAILED $LE_NAME ($LE_FAILS failed checks)"; fi
+  exit "$rc"
+}
+
+# The scenario's folder, home, display and session bus.
+le_begin() {
+  LE_NAME=$1
+  S=$LE_WORK/$LE_NAME
+  rm -rf "$S"
+  mkdir -p "$S/home" "$S/runtime"
+  chmod 700 "$S/runtime"
+  : >"$S/scenario.log"
+  export VEK_E2E_MARK="$S/$$"
+  export HOME=$S/home XDG_RUNTIME_DIR=$S/runtime
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP DESKTOP_SESSION SESSION_MANAGER
+  export LC_ALL=C.UTF-8 TZ='CET-1CEST,M3.5.0,M10.5.0/3'
+  unset LANG LANGUAGE
+  # Qt exposes its widgets to AT-SPI only when asked to.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+  INI=$HOME/.config/vek/vek.ini
+  LOG=$HOME/.local/share/vek/vek.log
+  trap le_cleanup EXIT
+  trap 'exit 1' TERM INT
+
+  (
+    trap 'kill $nap 2>/dev/null; exit 0' TERM
+    sleep "$LE_TIME_LIMIT" &
+    nap=$!
+    wait $nap
+    touch "$S/timed-out"
+    kill -TERM $$
+  ) </dev/null >/dev/null 2>&1 &
+  LE_WATCHDOG=$!
+
+  # Xvfb picks a free display and names it on fd 3: race-free in parallel.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$S/display" 2>>"$S/xvfb.log" &
+  LE_PIDS+=($!)
+  wait_for 10 grep -q '^[0-9]' "$S/display" || fail "Xvfb did not start"
+  export DISPLAY=:$(head -1 "$S/display")
+  dbus-daemon --session --nofork --print-address=3 3>"$S/bus" 2>>"$S/dbus.log" &
+  LE_PIDS+=($!)
+  wait_for 10 grep -q '^unix' "$S/bus" || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$S/bus")
+  if [ -x "$LE_WORK/bellwatch" ]; then
+    bg bellwatch-err "$LE_WORK/bellwatch"
+    LE_BELLS_PID=$LE_LAST
+  fi
+  say "scenario $LE_NAME on display $DISPLAY"
+}
+
+# Beeps heard on the display so far (bellwatch prints one line per bell).
+bells() {
+  if [ -f "$S/bellwatch-err.log" ]; then grep -c '^bell' "$S/bellwatch-err.log"; else echo none; fi
+}
+
+# ---------------------------------------------------------------- tray hosts
+
+# The X11 tray: trayer at the top right, waited for until it owns the
+# tray selection (its panel window exists).
+x11_tray() {
+  bg trayer trayer --edge top --align right --widthtype request --expand true --SetDockType false
+  wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"panel\": (\"panel\" \"trayer\")"' ||
+    fail "trayer did not come up"
+}
+
+# A StatusNotifierItem host on the scenario's bus: the watcher, then a host
+# registered with it.
+sni_tray() {
+  bg watcher status-notifier-watcher
+  wait_for 10 busctl_watcher_owned || fail "no StatusNotifierWatcher"
+  bg sni-host gtk-sni-tray-standalone --top --end -s 40
+  wait_for 20 sni_host_registered || fail "no StatusNotifierItem host registered"
+}
+
+busctl_watcher_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q 'boolean true'
+}
+
+sni_host_registered() {
+  watcher_property IsStatusNotifierHostRegistered | grep -q 'boolean true'
+}
+
+watcher_property() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:"$1" 2>/dev/null
+}
+
+# The bus name of the item the watcher lists (vek's), empty when none.
+sni_item() {
+  watcher_property RegisteredStatusNotifierItems | grep -o 'string "[^"]*"' | head -1 |
+    sed 's/string "\([^"/]*\).*/\1/'
+}
+
+# What a left click on the item does in a StatusNotifierItem host.
+sni_activate() {
+  dbus-send --session --type=method_call --dest="$1" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
+    int32:0 int32:0
+}
+
+# The docked icon in trayer's panel: "X Y" of its centre, empty when none.
+x11_icon_centre() {
+  xwininfo -root -tree | grep '"vek": ("vek" "vek")' | grep -v ' 1x1+' | awk '
+    { split($0, a, "  +"); }
+    { if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+/)) {
+        split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/);
+        print int(f[5] + f[1] / 2), int(f[6] + f[2] / 2); exit } }'
+}
+
+click_x11_icon() {
+  local xy
+  xy=$(x11_icon_centre)
+  [ -n "$xy" ] || { miss "no icon in the X11 tray"; return 1; }
+  # shellcheck disable=SC2086
+  xdotool mousemove $xy click 1
+}
+
+# ---------------------------------------------------------------- the program
+
+vek_start() {  # [ENV=VALUE...]
+  bg vek env "$@" "$LE_VEK"
+  VEK_PID=$LE_LAST
+}
+
+vek_alive() { kill -0 "$VEK_PID" 2>/dev/null; }
+
+# A second start, waited for; SECOND_RC its exit code.
+vek_second() {  # [ENV=VALUE...]
+  env "$@" timeout 20 "$LE_VEK" >>"$S/vek-second.log" 2>&1
+  SECOND_RC=$?
+}
+
+vek_wait_exit() {  # SECONDS
+  wait_for "$1" sh -c "! kill -0 $VEK_PID 2>/dev/null"
+}
+
+# The prompt's window id once it is mapped, or empty.
+prompt_window() { xdotool search --onlyvisible --name '^Vek$' 2>/dev/null | head -1; }
+
+wait_prompt() { wait_for "${1:-10}" sh -c '[ -n "$(xdotool search --onlyvisible --name "^Vek\$")" ]'; }
+wait_no_prompt() { wait_for "${1:-10}" sh -c '[ -z "$(xdotool search --onlyvisible --name "^Vek\$")" ]'; }
+
+# Reads the prompt through AT-SPI into the file PROMPT; `val KEY` reads it.
+read_prompt() {
+  "$LE_PY" "$LE_HERE/atspi.py" prompt "${1:-10}" >"$S/prompt.txt" 2>>"$S/atspi.log"
+  cat "$S/prompt.txt" >>"$S/prompts.log"
+  echo --- >>"$S/prompts.log"
+}
+val() { awk -v k="$1=" 'index($0, k) == 1 { v = substr($0, length(k) + 1) } END { print v }' "$S/prompt.txt"; }
+
+# Real keys to the prompt (xdotool types where the focus is).
+keys() { xdotool key --delay 30 "$@"; }
+type_text() { xdotool type --delay 30 "$1"; }
+
+screenshot() {  # NAME: the prompt alone, kept as an artifact
+  local id
+  id=$(prompt_window)
+  [ -n "$id" ] && /usr/bin/import -window "$id" "$S/$1.png" 2>>"$S/import.log"
+  cp "$S/$1.png" "$LE_WORK/../$1.png" 2>/dev/null
+}
+
+now() { date +%s; }
+
+# The log's time stamp of a moment, in the scenario's zone.
+stamp() { LC_ALL=C date -d "@$1" '+%a %b %d %H:%M:%S %Y'; }
+
+# The moment in [BEFORE, AFTER] whose stamp makes FILE hold exactly
+# HEAD STAMP TAIL... (STAMP marks where it goes), or a miss.
+expect_log() {  # DESCRIPTION FILE BEFORE AFTER TEXT-WITH-@STAMP@
+  local t
+  for ((t = $3; t <= $4 + 1; t++)); do
+    if cmp -s "$2" <(printf '%s' "${5//@STAMP@/$(stamp $t)}"); then
+      pass "$1: bytes as expected"
+      return
+    fi
+  done
+  expect_bytes "$1" "$2" "${5//@STAMP@/$(stamp $3)}"
+}
+
+# A time mark of the INI in [BEFORE, AFTER+1]; prints it for the bytes check.
+mark() { sed -n "s/^$1=\([0-9-]*\)\r\$/\1/p" "$INI" | head -1; }
+expect_mark() {  # KEY BEFORE AFTER
+  local v
+  v=$(mark "$1")
+  if [[ $v =~ ^[0-9]+$ ]] && ((v >= $2 && v <= $3 + 1)); then pass "$1 ($v)"; else
+    miss "$1: got '$v', expected $2..$(($3 + 1))"; fi
+}
+
+has_sni_item() { [ -n "$(sni_item)" ]; }
+has_x11_icon() { [ -n "$(x11_icon_centre)" ]; }

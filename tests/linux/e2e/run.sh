@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End-to-end scenarios of the installed Linux program under Xvfb.
+#
+#   run.sh --work DIR --vek INSTALLED_BINARY [-j N] [SCENARIO...]
+#
+# Runs the scenarios (default: all of scenarios/), N at a time, each with
+# its own display, session bus and HOME; each leaves its log, AT-SPI reads,
+# copies of the files and screenshots in DIR/<scenario>/. CTest runs one
+# scenario per test.
+set -uo pipefail
+
+LE_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+LE_WORK="" LE_VEK="" jobs=$(nproc)
+names=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --work) LE_WORK=$2; shift 2 ;;
+    --vek) LE_VEK=$2; shift 2 ;;
+    -j) jobs=$2; shift 2 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) names+=("$1"); shift ;;
+  esac
+done
+[ -n "$LE_WORK" ] && [ -x "$LE_VEK" ] || { sed -n '2,10p' "$0"; exit 2; }
+mkdir -p "$LE_WORK"
+LE_WORK=$(cd "$LE_WORK" && pwd)
+LE_VEK=$(realpath "$LE_VEK")
+export LE_HERE LE_WORK LE_VEK
+
+if [ ${#names[@]} -eq 0 ]; then
+  for f in "$LE_HERE"/scenarios/*.sh; do names+=("$(basename "$f" .sh)"); done
+fi
+
+if [ ${#names[@]} -eq 1 ]; then
+  LE_TIME_LIMIT=90
+  # shellcheck source=lib.sh
+  source "$LE_HERE/lib.sh"
+  # shellcheck disable=SC1090
+  source "$LE_HERE/scenarios/${names[0]}.sh"
+  le_begin "${names[0]}"
+  scenario
+  exit 0  # the exit trap reports and sets the code
+fi
+
+printf '%s\n' "${names[@]}" |
+  xargs -P "$jobs" -I{} bash -c '"$0" --work "$1" --vek "$2" "$3" >"$1/$3.out" 2>&1' \
+    "$0" "$LE_WORK" "$LE_VEK" {}
+failed=0
+for name in "${names[@]}"; do
+  if grep -q "^PASS $name" "$LE_WORK/$name.out"; then echo "PASS $name"; else
+    echo "FAIL $name:"; grep -E '^FAIL' "$LE_WORK/$name.out" | sed 's/^/    /'
+    failed=$((failed + 1))
+  fi
+done
+[ $failed -eq 0 ]

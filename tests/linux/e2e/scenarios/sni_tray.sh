@@ -1,0 +1,41 @@
+# A StatusNotifierItem host on a private bus: a start after a long break
+# (quit marker, then the automatic prompt), Esc; the item's Activate (a
+# left click in the host) opens the prompt, an answer with a two-byte
+# letter is logged (typed lower case: xdotool types an upper-case umlaut
+# as lower case); SIGTERM, as at the end of the session, writes QuitTime
+# and ends the program.
+scenario() {
+  sni_tray
+  local t0 t1 t2 quit=1797800000 item
+  mkdir -p "$(dirname "$INI")"
+  printf '[VEK]\r\nLastCheck=1797790000\r\nQuitTime=%s\r\n' "$quit" >"$INI"
+  t0=$(now)
+  vek_start
+  wait_prompt 10 || fail "no prompt after a long break"
+  expect_log "quit marker first" "$LOG" "$quit" "$quit" $'@STAMP@\t-quit-\r\n\r\n'
+  wait_for 10 has_sni_item || miss "the item was not registered with the watcher"
+  item=$(sni_item)
+  sleep 1.7
+  keys Escape
+  wait_no_prompt 5 || fail "Esc did not close the live prompt"
+  expect_log "Esc logs nothing" "$LOG" "$quit" "$quit" $'@STAMP@\t-quit-\r\n\r\n'
+
+  sni_activate "$item"
+  wait_prompt 5 || fail "Activate opened no prompt"
+  read_prompt
+  expect_eq "on request through the item" "$(val answer.enabled)/$(val focus)" "1/answer"
+  keys ctrl+a BackSpace
+  type_text "Zürich besuchen"
+  keys Return
+  wait_no_prompt 5 || fail "Enter did not close the prompt"
+  t1=$(now)
+  expect_log "the answer in UTF-8" "$LOG" "$t0" "$t1" \
+    "$(stamp $quit)"$'\t-quit-\r\n\r\n@STAMP@\tZürich besuchen\r\n'
+
+  sleep 1.1
+  t2=$(now)
+  kill -TERM "$VEK_PID"
+  vek_wait_exit 5 || miss "SIGTERM did not end the program"
+  expect_mark QuitTime "$t2" "$(now)"
+  expect_bytes "INI after the session's end" "$INI" "[VEK]"$'\r\n'"LastCheck=$(mark LastCheck)"$'\r\n'"QuitTime=$(mark QuitTime)"$'\r\n'"Silent=0"$'\r\n'"Minutes=60"$'\r\n'"LogFile=$LOG"$'\r\n\r\n'"[Latest]"$'\r\n'"Job0=Zürich besuchen"$'\r\n'
+}
