@@ -1,5 +1,6 @@
 #include "log_record.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "text.h"
@@ -77,11 +78,17 @@ bool ReadDigits(const char* text, int count, int* value) {
   return true;
 }
 
-// The index of a three-letter name in `names`, or -1.
+// The index of a three-letter name in `names`, or -1. Compared as one
+// number each: the reader goes through millions of stamps.
 int FindName(const char* names, int count, const char* text) {
+  auto pack = [](const char* t) {
+    return static_cast<unsigned>(static_cast<unsigned char>(t[0])) |
+           static_cast<unsigned>(static_cast<unsigned char>(t[1])) << 8 |
+           static_cast<unsigned>(static_cast<unsigned char>(t[2])) << 16;
+  };
+  unsigned key = pack(text);
   for (int i = 0; i < count; ++i) {
-    const char* name = names + i * 3;
-    if (text[0] == name[0] && text[1] == name[1] && text[2] == name[2]) return i;
+    if (pack(names + i * 3) == key) return i;
   }
   return -1;
 }
@@ -227,9 +234,7 @@ Kind ParseLineView(const char* line, int length, LineView* parsed) {
   // end the text early: such a line was not written by this program, and
   // handing back part of it would lose text without a word.
   if (fieldLength > kLongestAnswer) return parsed->kind;
-  for (int i = 0; i < fieldLength; ++i) {
-    if (field[i] == '\0') return parsed->kind;
-  }
+  if (std::memchr(field, '\0', static_cast<std::size_t>(fieldLength)) != nullptr) return parsed->kind;
   parsed->kind = Kind::Answer;
   parsed->when = when;
   parsed->answer = field;

@@ -23,6 +23,8 @@ class AnswerTable {
 
   // The spelling of an answer as found in the log, counted once more.
   int Intern(std::string_view raw);
+  // The same spelling logged once more (the caller knows it already).
+  void CountAgain(int spelling) { ++spellings_[spelling].records; }
 
   int SpellingCount() const { return static_cast<int>(spellings_.size()); }
   int GroupCount() const { return static_cast<int>(groupKeys_.size()); }

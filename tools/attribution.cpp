@@ -1,7 +1,19 @@
 #include "attribution.h"
 
 void Attribution::Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling) {
-  if (end > start) sink_.OnStretch({kind, start, end, spelling});
+  if (end <= start) return;
+  if (holding_ && held_.kind == kind && held_.spelling == spelling && held_.end == start) {
+    held_.end = end;
+    return;
+  }
+  Flush();
+  held_ = {kind, start, end, spelling};
+  holding_ = true;
+}
+
+void Attribution::Flush() {
+  if (holding_) sink_.OnStretch(held_);
+  holding_ = false;
 }
 
 void Attribution::OnRecord(const Record& record) {
@@ -32,8 +44,10 @@ void Attribution::OnRecord(const Record& record) {
 }
 
 void Attribution::Finish() {
-  if (!any_ || rules_.backward || previous_.kind != Record::Kind::Answer) return;
-  Timestamp end = previous_.at + rules_.interval;
-  if (end > rules_.now) end = rules_.now;
-  Put(Stretch::Kind::Answer, previous_.at, end, previous_.spelling);
+  if (any_ && !rules_.backward && previous_.kind == Record::Kind::Answer) {
+    Timestamp end = previous_.at + rules_.interval;
+    if (end > rules_.now) end = rules_.now;
+    Put(Stretch::Kind::Answer, previous_.at, end, previous_.spelling);
+  }
+  Flush();
 }

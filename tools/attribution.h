@@ -9,7 +9,8 @@
 // to the next answer, VEK was not running. Forwards, the last answer covers
 // up to the interval and never past now; nothing is known after it.
 //
-// Stretches come out in time order, never overlapping, never empty.
+// Stretches come out in time order, never overlapping, never empty; the
+// stretches of consecutive records of the same spelling come out as one.
 #pragma once
 #include "log_scan.h"
 
@@ -42,9 +43,12 @@ class Attribution : public RecordSink {
 
  private:
   void Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling);
+  void Flush();
 
   AttributionRules rules_;
   StretchSink& sink_;
   bool any_ = false;
   Record previous_{};
+  bool holding_ = false;
+  Stretch held_{};
 };

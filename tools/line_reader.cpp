@@ -3,33 +3,32 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-constexpr std::size_t kBlock = 1 << 20;
-
-}  // namespace
-
-ReadOutcome ReadLines(std::FILE* file, LineSink& sink) {
+ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
   ReadOutcome outcome;
   // One block plus room for the unfinished line carried over from the last.
-  std::unique_ptr<char[]> buffer(new char[kBlock + kLongestLine]);
+  std::unique_ptr<char[]> buffer(new char[block + kLongestLine]);
   std::size_t carried = 0;    // bytes of an unfinished line at the buffer's start
   bool skipping = false;      // inside an overlong line already handed over
-  bool first = true;
   std::int64_t number = 0;
+  auto hand = [&](const char* line, int length) {
+    ++number;
+    // An editor's byte-order mark is no part of the first record.
+    if (number == 1 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+      line += 3;
+      length -= 3;
+    }
+    sink.OnLine(line, length, number);
+    ++outcome.lines;
+  };
 
   for (;;) {
-    std::size_t got = std::fread(buffer.get() + carried, 1, kBlock, file);
+    std::size_t got = std::fread(buffer.get() + carried, 1, block, file);
     if (got == 0) {
       if (std::ferror(file)) outcome.readError = true;
       break;
     }
     char* begin = buffer.get();
     char* end = begin + carried + got;
-    if (first) {
-      first = false;
-      if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) begin += 3;
-    }
     char* line = begin;
     for (;;) {
       char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
@@ -39,9 +38,7 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink) {
       } else {
         char* stop = newline;
         if (stop > line && stop[-1] == '\r') --stop;
-        ++number;
-        sink.OnLine(line, static_cast<int>(stop - line), number);
-        ++outcome.lines;
+        hand(line, static_cast<int>(stop - line));
       }
       line = newline + 1;
     }
@@ -50,9 +47,7 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink) {
       carried = 0;
     } else if (carried >= static_cast<std::size_t>(kLongestLine)) {
       // Hand over its start now and drop the rest up to its line end.
-      ++number;
-      sink.OnLine(line, kLongestLine, number);
-      ++outcome.lines;
+      hand(line, kLongestLine);
       skipping = true;
       carried = 0;
     } else {

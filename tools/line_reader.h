@@ -8,6 +8,7 @@
 // it, is no torn line either. A UTF-8 byte-order mark before the first line
 // (an editor's) is dropped.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -26,5 +27,8 @@ struct ReadOutcome {
 };
 
 constexpr int kLongestLine = 4096;
+constexpr std::size_t kReadBlock = 1 << 20;
 
-ReadOutcome ReadLines(std::FILE* file, LineSink& sink);
+// `block`: bytes per read (tests and the fuzzer make it small, so lines
+// cross the blocks' bounds everywhere).
+ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block = kReadBlock);

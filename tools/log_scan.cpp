@@ -1,6 +1,7 @@
 #include "log_scan.h"
 
 #include <cinttypes>
+#include <cstring>
 
 #include "answer_text.h"
 #include "civil_time.h"
@@ -46,10 +47,34 @@ void Problems::Write(std::FILE* to) const {
   }
 }
 
+const LogScan::DateCache& LogScan::Date(const LogRecord::LocalFields& when) {
+  if (when.year != date_.year || when.month != date_.month || when.day != date_.day ||
+      when.weekday != date_.weekday) {
+    date_.year = when.year;
+    date_.month = when.month;
+    date_.day = when.day;
+    date_.weekday = when.weekday;
+    date_.days = CivilTime::DaysFromDate(when.year, when.month, when.day);
+    date_.weekdayAgrees = LogRecord::WeekdayAgrees(when);
+  }
+  return date_;
+}
+
+int LogScan::Spelling(const char* answer, int length) {
+  if (lastSpelling_ >= 0 && lastRaw_.size() == static_cast<std::size_t>(length) &&
+      std::memcmp(lastRaw_.data(), answer, static_cast<std::size_t>(length)) == 0) {
+    answers_.CountAgain(lastSpelling_);
+    return lastSpelling_;
+  }
+  lastRaw_.assign(answer, static_cast<std::size_t>(length));
+  lastSpelling_ = answers_.Intern(lastRaw_);
+  return lastSpelling_;
+}
+
 void LogScan::Emit(Record::Kind kind, const LogRecord::LocalFields& when, int spelling,
                    std::int64_t line) {
-  CivilTime::Moment m{when.year, when.month, when.day, when.hour, when.minute, when.second};
-  Timestamp at = clock_.ToInstant(CivilTime::LocalSeconds(m), last_);
+  std::int64_t local = Date(when).days * CivilTime::kDay + when.hour * 3600 + when.minute * 60 + when.second;
+  Timestamp at = clock_.ToInstant(local, last_);
   if (at < last_) {
     // Clock set back, or lines moved: the record is kept but held at the
     // previous moment, so the stretch before it gets no negative time.
@@ -66,7 +91,7 @@ void LogScan::Emit(Record::Kind kind, const LogRecord::LocalFields& when, int sp
 
 void LogScan::EmitPendingAs(Record::Kind kind) {
   pending_.waiting = false;
-  int spelling = kind == Record::Kind::Answer ? answers_.Intern("-quit-") : -1;
+  int spelling = kind == Record::Kind::Answer ? Spelling("-quit-", 6) : -1;
   Emit(kind, pending_.when, spelling, pending_.line);
 }
 
@@ -86,7 +111,7 @@ void LogScan::OnLine(const char* text, int length, std::int64_t number) {
     case LogRecord::Kind::QuitMarker:
       break;
   }
-  if (!LogRecord::WeekdayAgrees(view.when)) {
+  if (!Date(view.when).weekdayAgrees) {
     // The date is the record's; a weekday that does not fit it was edited.
     problems_.Add(Problems::Kind::WrongWeekday, number,
                   std::string("the weekday does not fit the date, a ") +
@@ -98,8 +123,7 @@ void LogScan::OnLine(const char* text, int length, std::int64_t number) {
     pending_ = {true, view.when, number};
     return;
   }
-  Emit(Record::Kind::Answer, view.when, answers_.Intern(std::string_view(view.answer, view.answerLength)),
-       number);
+  Emit(Record::Kind::Answer, view.when, Spelling(view.answer, view.answerLength), number);
 }
 
 void LogScan::Finish() {

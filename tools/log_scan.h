@@ -76,6 +76,21 @@ class LogScan : public LineSink {
   AnswerTable& answers_;
   Problems& problems_;
   RecordSink& sink_;
+  // Nearly every record has the date of the one before: its day number
+  // and weekday check are kept.
+  struct DateCache {
+    int year = -1, month = 0, day = 0, weekday = -1;
+    std::int64_t days = 0;
+    bool weekdayAgrees = true;
+  };
+  const DateCache& Date(const LogRecord::LocalFields& when);
+
+  // Consecutive records mostly hold the same answer: its spelling is kept.
+  std::string lastRaw_;
+  int lastSpelling_ = -1;
+  int Spelling(const char* answer, int length);
+
+  DateCache date_;
   Pending pending_;
   Timestamp last_ = INT64_MIN;
   std::int64_t lastLine_ = 0;

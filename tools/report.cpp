@@ -61,14 +61,18 @@ class WriterFeed : public StretchSink {
   WriterFeed(ReportRange::Calendar& days) : splitter_(days, pieces_), pieces_(*this) {}
   ReportWriter* writer = nullptr;
   bool begun = false;
+  bool pieces = false;
 
   void Begin() {
-    if (!begun) writer->Begin();
+    if (!begun) {
+      writer->Begin();
+      pieces = writer->WantsPieces();
+    }
     begun = true;
   }
   void OnStretch(const Stretch& s) override {
     Begin();
-    if (writer->WantsPieces()) splitter_.OnStretch(s);
+    if (pieces) splitter_.OnStretch(s);
   }
 
  private:

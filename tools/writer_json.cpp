@@ -56,8 +56,14 @@ class JsonWriter : public ReportWriter {
                              {"not_running_seconds", r.totals.notRunning}}},
                  {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
                  {"problem_lines", r.problemLines}};
+    std::string text = Dump(tail);
+    text[0] = ',';
+    text.pop_back();  // the periods follow, one row at a time
+    out_.Write(text);
     if (r.periods != nullptr) {
-      json rows = json::array();
+      // Row by row: years of days are thousands of rows, each small.
+      out_.Write(",\"periods\":{\"per\":\"" + std::string(ReportFormat::PeriodName(c_.period)) + "\",\"rows\":[");
+      bool first = true;
       for (const PeriodRow& p : *r.periods) {
         json row = {{"first_day", ReportFormat::Date(p.firstDay)},
                     {"start", ReportFormat::IsoTime(*c_.clock, p.start)},
@@ -66,13 +72,12 @@ class JsonWriter : public ReportWriter {
                     {"unanswered_seconds", p.totals.unanswered},
                     {"not_running_seconds", p.totals.notRunning}};
         if (p.topGroup >= 0) row["most_time_on"] = {{"name", c_.answers->GroupName(p.topGroup)}, {"seconds", p.topSeconds}};
-        rows.push_back(row);
+        out_.Write(std::string(first ? "" : ",") + "\n" + Dump(row));
+        first = false;
       }
-      tail["periods"] = {{"per", ReportFormat::PeriodName(c_.period)}, {"rows", rows}};
+      out_.Write("\n]}");
     }
-    std::string text = Dump(tail);
-    text[0] = ',';
-    out_.Write(text + "\n");
+    out_.Write("}\n");
   }
 
  private:

@@ -28,12 +28,12 @@ struct ReadCase {
 
 class LineReaderTest : public testing::Test {
  protected:
-  ReadOutcome Read(const std::string& bytes, Collect* sink) {
+  ReadOutcome Read(const std::string& bytes, Collect* sink, std::size_t block = kReadBlock) {
     std::string path = dir_.File("log");
     test_support::WriteBytes(path, bytes);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     EXPECT_NE(file, nullptr);
-    ReadOutcome outcome = ReadLines(file, *sink);
+    ReadOutcome outcome = ReadLines(file, *sink, block);
     std::fclose(file);
     return outcome;
   }
@@ -54,14 +54,18 @@ TEST_F(LineReaderTest, SplitsLinesAndLeavesATornLastLineOut) {
       {"byte-order mark only at the start", "a\r\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}, 0},
       {"zero byte inside", std::string("a\0b\n", 4), {std::string("a\0b", 3)}, 0},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Collect sink;
-    ReadOutcome outcome = Read(c.bytes, &sink);
-    EXPECT_EQ(sink.lines, c.lines);
-    EXPECT_EQ(outcome.lines, static_cast<std::int64_t>(c.lines.size()));
-    EXPECT_EQ(outcome.tornBytes, c.tornBytes);
-    EXPECT_FALSE(outcome.readError);
+  // Also read a byte or a few at a time, so every line end falls on a
+  // block's bound somewhere.
+  for (std::size_t block : {kReadBlock, std::size_t{1}, std::size_t{3}}) {
+    for (const ReadCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
+      Collect sink;
+      ReadOutcome outcome = Read(c.bytes, &sink, block);
+      EXPECT_EQ(sink.lines, c.lines);
+      EXPECT_EQ(outcome.lines, static_cast<std::int64_t>(c.lines.size()));
+      EXPECT_EQ(outcome.tornBytes, c.tornBytes);
+      EXPECT_FALSE(outcome.readError);
+    }
   }
 }
 

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <nlohmann/json.hpp>
+
 #include "report.h"
 #include "report_writer.h"
 #include "test_support.h"
@@ -490,6 +492,28 @@ TEST(ReportEscapeTest, FieldsAndTextAreEscaped) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(CsvField(c.text), c.csv);
     EXPECT_EQ(HtmlEscape(c.text), c.html);
+  }
+}
+
+// Every view gives one valid JSON document with the same totals.
+TEST_F(ReportRunTest, JsonIsOneDocumentInEveryView) {
+  const std::vector<std::string> views[] = {{}, {"--timeline"}, {"--per", "day"}, {"--per", "month", "--by", "category"}};
+  for (const std::vector<std::string>& view : views) {
+    std::vector<std::string> args = {"-f", "json", "--interval", "60", "--now", "2026-12-21 14:20:00"};
+    args.insert(args.end(), view.begin(), view.end());
+    SCOPED_TRACE(view.empty() ? "summary" : view[0]);
+    Outcome o = Run(kDay, args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    nlohmann::json doc = nlohmann::json::parse(o.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << o.out;
+    EXPECT_EQ(doc["totals"]["tracked_seconds"], 7500);
+    EXPECT_EQ(doc["totals"]["not_running_seconds"], 6600);
+    EXPECT_EQ(doc.contains("stretches"), !view.empty() && view[0] == "--timeline");
+    EXPECT_EQ(doc.contains("periods"), !view.empty() && view[0] == "--per");
+    if (doc.contains("periods")) {
+      EXPECT_EQ(doc["periods"]["rows"].size(), 1u);
+      EXPECT_EQ(doc["periods"]["rows"][0]["tracked_seconds"], 7500);
+    }
   }
 }
 

@@ -1,0 +1,112 @@
+// vek-report's pass from bytes to totals: any log reads without harm, and
+// the stretches it gives are sound. They never have negative or zero
+// length and follow each other without gap or overlap from the first record
+// on, so tracked + unanswered + not running equals the time they span, also
+// after clipping to a range; the answers add up to the tracked time, and the
+// days to the whole.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "attribution.h"
+#include "line_reader.h"
+#include "log_scan.h"
+#include "report_range.h"
+#include "tally.h"
+#include "time_zone.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+class Checker : public StretchSink {
+ public:
+  void OnStretch(const Stretch& s) override {
+    Require(s.end > s.start);
+    Require(!any || s.start == last);  // no gap, no overlap
+    Require((s.kind == Stretch::Kind::Answer) == (s.spelling >= 0));
+    if (!any) first = s.start;
+    any = true;
+    last = s.end;
+    total += s.end - s.start;
+  }
+  bool any = false;
+  Timestamp first = 0, last = 0, total = 0;
+};
+
+const char* const kZones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0",
+                              "AEST-10AEDT,M10.1.0,M4.1.0/3", "<+0530>-5:30"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  AttributionRules rules;
+  rules.backward = input.ConsumeBool();
+  rules.interval = 60 * input.ConsumeIntegralInRange<Timestamp>(1, 24 * 60);
+  rules.grace = 60 * input.ConsumeIntegralInRange<Timestamp>(0, 60);
+  rules.now = input.ConsumeIntegralInRange<Timestamp>(-4000000000LL, 300000000000LL);
+  const char* zoneText = kZones[input.ConsumeIntegralInRange<size_t>(0, sizeof kZones / sizeof *kZones - 1)];
+  // A range somewhere in 2025 and 2026, where the seeds' stamps are.
+  Timestamp rangeFrom = 1735689600 + input.ConsumeIntegralInRange<Timestamp>(0, 2LL * 365 * 86400);
+  // Up to 400 days: a range of centuries cut into days would only be slow.
+  Timestamp rangeTo = rangeFrom + input.ConsumeIntegralInRange<Timestamp>(1, 400LL * 86400);
+  Grouping grouping = input.ConsumeBool() ? Grouping::Category : Grouping::Answer;
+  std::size_t block = input.ConsumeIntegralInRange<std::size_t>(1, 300);
+  std::string log = input.ConsumeRemainingBytesAsString();
+
+  std::string error;
+  std::unique_ptr<TimeZone::Zone> zone = TimeZone::MakeZone(zoneText, &error);
+  Require(zone != nullptr);
+  TimeZone::LocalClock clock(*zone);
+  AnswerTable answers(AnswerText::Encoding::Auto, grouping);
+  Problems problems("fuzz");
+
+  // Everything, and the same through a range and into days.
+  Checker all, clipped;
+  SummaryTally summary(answers);
+  ReportRange::Calendar days(clock, ReportRange::Period::Day, 1);
+  PeriodTally perDay(answers, days);
+  FanOut inRange;
+  inRange.Add(&clipped);
+  inRange.Add(&summary);
+  inRange.Add(&perDay);
+  ReportRange::RangeClip clip({rangeFrom, rangeTo, "fuzz"}, inRange);
+  FanOut fan;
+  fan.Add(&all);
+  fan.Add(&clip);
+  Attribution attribution(rules, fan);
+  LogScan scan(clock, answers, problems, attribution);
+
+  std::FILE* file = fmemopen(log.empty() ? nullptr : &log[0], log.size(), "rb");
+  if (file == nullptr) return 0;
+  ReadOutcome read = ReadLines(file, scan, block);
+  std::fclose(file);
+  scan.Finish();
+  attribution.Finish();
+  perDay.Finish();
+
+  Require(scan.records() <= read.lines);
+  Require(!all.any || all.total == all.last - all.first);
+  if (clipped.any) {
+    Timestamp from = all.first > rangeFrom ? all.first : rangeFrom;
+    Timestamp to = all.last < rangeTo ? all.last : rangeTo;
+    Require(clipped.total == to - from);
+  }
+  Require(summary.totals().All() == clipped.total);
+  Timestamp byGroup = 0;
+  for (const GroupTotal& g : summary.Groups()) byGroup += g.seconds;
+  Require(byGroup == summary.totals().tracked);
+  Timestamp byDay = 0;
+  for (const PeriodRow& row : perDay.rows()) {
+    Require(row.start < row.end);
+    byDay += row.totals.All();
+  }
+  Require(byDay == clipped.total);
+  return 0;
+}
