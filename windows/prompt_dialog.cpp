@@ -15,6 +15,7 @@ namespace {
 constexpr UINT_PTR kWakeTimerId = 1;
 constexpr UINT kWakeDelayMs = 1500;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr WPARAM kFieldLimit = 1024;
 const int kLiveControls[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, IDC_ANSWER};
 
 // One prompt at a time: the scheduler that opened it, the user's choice, and
@@ -34,6 +35,10 @@ BOOL OnInitDialog(HWND dialog) {
   InlineCompletion::ResetRememberedText();
   g_shown = RecentAnswers::Load();
   HWND combo = GetDlgItem(dialog, IDC_ANSWER);
+  // Far more than the 79 characters an answer keeps, but a bound: the field
+  // fits a paste to its width a character at a time, and a paste of a whole
+  // document would hang the prompt.
+  SendMessageA(combo, CB_LIMITTEXT, kFieldLimit, 0);
   for (int i = 0; i < g_shown.count; ++i) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(g_shown.entries[i]));
   }

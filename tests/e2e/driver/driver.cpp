@@ -37,6 +37,7 @@
 //                               DOWN UP LEFT RIGHT END HOME DELETE, a letter
 //                               or a hex code, each with SHIFT+ or CTRL+
 //   clip TEXT                   puts TEXT on the clipboard (\r \n \t \\)
+//   clip-times N TEXT           puts TEXT on the clipboard N times over
 //   char TEXT                   WM_CHAR for each character to the combo's edit
 //   click-ctl ID                real left click on a control of the prompt
 //   close-main                  WM_CLOSE to the hidden window
@@ -712,10 +713,18 @@ void Run(const std::string& line) {
       if (name.compare(0, 5, "CTRL+") == 0) modifier = VK_CONTROL, name = name.substr(5);
       PressKey(KeyCode(name), modifier);
     }
-  } else if (cmd == "clip") {
+  } else if (cmd == "clip" || cmd == "clip-times") {
     // The clipboard, for a paste with CTRL+V; \r, \n and \\ are escapes.
-    Need(a, 2, "clip TEXT");
-    std::wstring text = Wide(Unescaped(line.substr(5)));
+    // clip-times N TEXT puts TEXT there N times over (a paste longer than a
+    // command line).
+    Need(a, cmd == "clip" ? 2 : 3, "clip TEXT | clip-times N TEXT");
+    std::wstring text;
+    if (cmd == "clip") {
+      text = Wide(Unescaped(line.substr(5)));
+    } else {
+      std::wstring piece = Wide(Unescaped(a[2]));
+      for (int n = Int(a[1]); n > 0; --n) text += piece;
+    }
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(mem);
