@@ -115,6 +115,10 @@ bool WriteRecord(std::FILE* file, const PendingRecords::Record& record) {
 // one, and reach the device before this returns; if any fails, everything
 // written by this call is cut off again and waits.
 bool AppendAll(const PendingRecords::Record* record) {
+  if (g_logPath[0] == '\0') {
+    g_problem = Problem::PathTooLong;
+    return false;
+  }
   errno = 0;
   std::FILE* file = OpenForAppending();
   if (file == nullptr) {

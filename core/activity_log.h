@@ -18,9 +18,10 @@ namespace ActivityLog {
 constexpr int kStampLength = LogRecord::kStampLength;
 
 // Why the log took no record the last time it was tried.
-enum class Problem { None, FolderMissing, NoAccess, DiskFull, NotAFile, Other };
+enum class Problem { None, FolderMissing, NoAccess, DiskFull, NotAFile, PathTooLong, Other };
 
-// LogPath for the run; relative paths follow the current directory. Also
+// LogPath for the run; relative paths follow the current directory; an
+// empty one (a "LogFile" too long to use) takes no record. Also
 // picks up the records an earlier run left waiting (the settings file's
 // path must be set first).
 void SetPath(const char* logPath);

@@ -74,8 +74,14 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
   char logPath[kPathSize];
   CopyText(logPath, sizeof logPath, options.logFileSetting);
   if (logPath[0] == '\0') CopyText(logPath, sizeof logPath, defaultLogPath);
-  SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
-  ActivityLog::SetPath(logPath);
+  if (options.logFileTooLong) {
+    // Cut short it would name another file: the records wait instead, and
+    // the user's setting stays as written.
+    ActivityLog::SetPath("");
+  } else {
+    SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
+    ActivityLog::SetPath(logPath);
+  }
 
   minutes_ = options.minutes;
   lastCheck_ = options.lastCheck;

@@ -110,6 +110,7 @@ void DesktopFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem
     case ActivityLog::Problem::NoAccess: reason = tr("It is locked or read-only."); break;
     case ActivityLog::Problem::DiskFull: reason = tr("The disk is full."); break;
     case ActivityLog::Problem::NotAFile: reason = tr("It is a folder, not a file."); break;
+    case ActivityLog::Problem::PathTooLong: reason = tr("Its path is too long."); break;
     default: reason = tr("It cannot be written."); break;
   }
   tray_.ShowNotice(tr("VEK cannot write its log"),

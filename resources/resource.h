@@ -23,3 +23,4 @@
 #define IDS_DISK_FULL        212
 #define IDS_NOT_A_FILE       213
 #define IDS_CANNOT_WRITE     214
+#define IDS_PATH_TOO_LONG    215

@@ -91,7 +91,12 @@ StartupOptions LoadOptions() {
   ReadText(kSection, kQuitTime, "0", text, kValueSize);
   options.previousQuitTime = ParseNumber(text);
 
-  ReadText(kSection, kLogFile, "", options.logFileSetting, kValueSize);
+  // Read with one byte more than a path may have: a longer value would be
+  // cut into the name of some other file, so the caller is told instead.
+  char logFile[kPathSize + 1];
+  ReadText(kSection, kLogFile, "", logFile, sizeof logFile);
+  options.logFileTooLong = Length(logFile) > kValueSize - 1;
+  CopyText(options.logFileSetting, kValueSize, logFile);
   return options;
 }
 

@@ -47,6 +47,7 @@ struct StartupOptions {
   Timestamp lastCheck;
   Timestamp previousQuitTime;
   char logFileSetting[kPathSize];
+  bool logFileTooLong;  // "LogFile" holds more than 254 characters
 };
 
 // The start-up reads, with "Silent" and "Minutes" normalised in the file.

@@ -60,6 +60,7 @@ UINT ReasonText(ActivityLog::Problem problem) {
     case ActivityLog::Problem::NoAccess: return IDS_NO_ACCESS;
     case ActivityLog::Problem::DiskFull: return IDS_DISK_FULL;
     case ActivityLog::Problem::NotAFile: return IDS_NOT_A_FILE;
+    case ActivityLog::Problem::PathTooLong: return IDS_PATH_TOO_LONG;
     default: return IDS_CANNOT_WRITE;
   }
 }

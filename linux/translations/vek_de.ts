@@ -28,6 +28,10 @@
         <translation>Es ist ein Ordner, keine Datei.</translation>
     </message>
     <message>
+        <source>Its path is too long.</source>
+        <translation>Sein Pfad ist zu lang.</translation>
+    </message>
+    <message>
         <source>It cannot be written.</source>
         <translation>Es kann nicht geschrieben werden.</translation>
     </message>

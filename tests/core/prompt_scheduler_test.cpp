@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -474,6 +475,25 @@ TEST_F(PromptSchedulerTest, RecordsWaitingForTheLogAreShownAndRetried) {
   clock_.now += 60;
   scheduler_.Tick();  // nothing waits: the tick does nothing more
   EXPECT_EQ(frontEnd_.calls, Calls{"RetryTrayAdd"});
+}
+
+// A "LogFile" too long to use is never cut into another file's name: the
+// records wait, and the setting stays as the user wrote it.
+TEST_F(PromptSchedulerTest, LogFileTooLongLetsRecordsWait) {
+  const std::string tooLong = dir_.File(std::string(300, 'd') + ".log");
+  StartWith(Ini("LogFile=" + tooLong + "\r\n" + Marks(T - 60, T - 60)));
+  frontEnd_.calls.clear();
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::PathTooLong);
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"VEK.INI"});
+  EXPECT_NE(std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(),
+                      "ReportLogProblem  " +
+                          std::to_string(static_cast<int>(ActivityLog::Problem::PathTooLong))),
+            frontEnd_.calls.end());
+  EXPECT_EQ(test_support::ReadBytes(ini_).find("LogFile=" + tooLong + "\r\n") == std::string::npos,
+            false);
 }
 
 // The heartbeat counts from the last prompt's close, which wrote "QuitTime".

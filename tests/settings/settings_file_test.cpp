@@ -246,12 +246,22 @@ TEST_F(Settings, JunkFileGivesDefaults) {
   EXPECT_FALSE(ReadSilent());
 }
 
+TEST_F(Settings, LogFileOf254CharactersIsUsable) {
+  const std::string path(254, 'p');
+  WriteBytes(path_, VekSection("LogFile=" + path + "\r\n"));
+  StartupOptions options = LoadOptions();
+  EXPECT_EQ(path, options.logFileSetting);
+  EXPECT_FALSE(options.logFileTooLong);
+}
+
 TEST_F(Settings, LongValuesAreCut) {
   const std::string longText(300, 'v');
   WriteBytes(path_, VekSection("LogFile=" + longText + "\r\n") + "[Latest]\r\nJob0=" + longText +
                         "\r\n");
   StartupOptions options = LoadOptions();
   EXPECT_EQ(longText.substr(0, 254), options.logFileSetting);
+  // Cut short, a path names some other file: the caller must know.
+  EXPECT_TRUE(options.logFileTooLong);
 
   char value[kPathSize];
   ReadText(kSection, kLogFile, "", value, kPathSize - 1);

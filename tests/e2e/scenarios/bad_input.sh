@@ -1,6 +1,7 @@
 # Bad input, bounded: settings files a person, another program or a broken
-# disk may leave, "LogFile" naming what is no log, and pasted answers no one
-# would type. For each row VEK starts in
+# disk may leave, "LogFile" naming what is no log (or a path too long to
+# use, which is never cut into another file's name), and pasted answers no
+# one would type. For each row VEK starts in
 # normal time, asks, and what was typed is logged or waits for the log
 # (never lost, always one line); it keeps running, and writes nothing but its
 # own two files.
@@ -18,6 +19,7 @@ make_ini() {  # ROW: writes the settings file of that row
     log_is_folder) ini_vek 0 60 $old 0 'LogFile=C:\windows' ;;
     log_is_device) ini_vek 0 60 $old 0 'LogFile=NUL' ;;
     log_missing_drive) ini_vek 0 60 $old 0 'LogFile=Q:\nowhere\VEK.LOG' ;;
+    log_path_too_long) ini_vek 0 60 $old 0 "LogFile=C:\\vek\\$(printf 'd%.0s' {1..300}).log" ;;
     long_jobs) ini_vek 0 60 $old 0 "[Latest]" "Job0=$(printf 'z%.0s' {1..300})" $'Job1=tab\there\x01\x7f' ;;
   esac
 }
@@ -26,7 +28,7 @@ make_ini() {  # ROW: writes the settings file of that row
 expect_kept() {  # ROW TEXT
   local log=$LOG tail_line waiting
   case $1 in
-    log_is_folder | log_is_device | log_missing_drive) log="" ;;
+    log_is_folder | log_is_device | log_missing_drive | log_path_too_long) log="" ;;
   esac
   if [ -n "$log" ] && [ -f "$log" ]; then
     tail_line=$(tail -c 200 "$log" | tr -d '\r' | tail -n 1)
@@ -42,7 +44,7 @@ expect_kept() {  # ROW TEXT
 scenario() {
   local row t0 t1 text
   local rows=(binary ten_mb sections long_line nul_bytes utf16 minutes_huge minutes_negative
-              log_is_folder log_is_device log_missing_drive long_jobs)
+              log_is_folder log_is_device log_missing_drive log_path_too_long long_jobs)
   local typed=$'K\xe4se x'  # what the log holds for "Käse x" (code page 1252)
   find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o -type f -print |
     sort >"$S/files.before"
