@@ -14,6 +14,7 @@
 #include "attribution.h"
 #include "line_reader.h"
 #include "log_scan.h"
+#include "parallel_scan.h"
 #include "report_range.h"
 #include "tally.h"
 #include "time_zone.h"
@@ -58,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Timestamp rangeTo = rangeFrom + input.ConsumeIntegralInRange<Timestamp>(1, 400LL * 86400);
   Grouping grouping = input.ConsumeBool() ? Grouping::Category : Grouping::Answer;
   std::size_t block = input.ConsumeIntegralInRange<std::size_t>(1, 300);
+  // Now and then on several threads, which must give the same.
+  bool parallel = input.ConsumeIntegralInRange<int>(0, 7) == 0;
   std::string log = input.ConsumeRemainingBytesAsString();
 
   std::string error;
@@ -85,11 +88,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::FILE* file = fmemopen(log.empty() ? nullptr : &log[0], log.size(), "rb");
   if (file == nullptr) return 0;
-  ReadOutcome read = ReadLines(file, scan, block);
+  ReadOutcome read = parallel ? ScanLog(file, scan, 2, block) : ReadLines(file, scan, block);
   std::fclose(file);
   scan.Finish();
   attribution.Finish();
   perDay.Finish();
+  if (parallel) {
+    // The same log read plainly: the same stretches, the same problems.
+    AnswerTable answers2(AnswerText::Encoding::Auto, grouping);
+    Problems problems2("fuzz");
+    Checker all2;
+    Attribution attribution2(rules, all2);
+    LogScan scan2(clock, answers2, problems2, attribution2);
+    std::FILE* again = fmemopen(&log[0], log.size(), "rb");
+    ReadOutcome read2 = ReadLines(again, scan2);
+    std::fclose(again);
+    scan2.Finish();
+    attribution2.Finish();
+    Require(read2.lines == read.lines && read2.tornBytes == read.tornBytes);
+    Require(scan2.records() == scan.records() && problems2.Count() == problems.Count());
+    Require(all2.total == all.total && all2.first == all.first && all2.last == all.last);
+  }
 
   Require(scan.records() <= read.lines);
   Require(!all.any || all.total == all.last - all.first);

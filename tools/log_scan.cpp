@@ -47,22 +47,53 @@ void Problems::Write(std::FILE* to) const {
   }
 }
 
-const LogScan::DateCache& LogScan::Date(const LogRecord::LocalFields& when) {
-  if (when.year != date_.year || when.month != date_.month || when.day != date_.day ||
-      when.weekday != date_.weekday) {
-    date_.year = when.year;
-    date_.month = when.month;
-    date_.day = when.day;
-    date_.weekday = when.weekday;
-    date_.days = CivilTime::DaysFromDate(when.year, when.month, when.day);
-    date_.weekdayAgrees = LogRecord::WeekdayAgrees(when);
+void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
+  LogRecord::LineView view;
+  parsed->text = text;
+  parsed->length = length;
+  parsed->kind = LogRecord::ParseLineView(text, length, &view);
+  parsed->local = 0;
+  parsed->answerOffset = 0;
+  parsed->answerLength = 0;
+  parsed->weekdayAgrees = true;
+  if (parsed->kind != LogRecord::Kind::Answer && parsed->kind != LogRecord::Kind::QuitMarker) return;
+  const LogRecord::LocalFields& when = view.when;
+  if (when.year != year_ || when.month != month_ || when.day != day_ || when.weekday != weekday_) {
+    year_ = when.year, month_ = when.month, day_ = when.day, weekday_ = when.weekday;
+    days_ = CivilTime::DaysFromDate(when.year, when.month, when.day);
+    weekdayAgrees_ = LogRecord::WeekdayAgrees(when);
   }
-  return date_;
+  parsed->local = days_ * CivilTime::kDay + when.hour * 3600 + when.minute * 60 + when.second;
+  parsed->weekdayAgrees = weekdayAgrees_;
+  if (parsed->kind == LogRecord::Kind::Answer) {
+    parsed->answerOffset = static_cast<std::uint8_t>(view.answer - text);
+    parsed->answerLength = static_cast<std::uint8_t>(view.answerLength);
+  }
 }
+
+namespace {
+
+// Short texts compared eight bytes at a time, without a call: this runs for
+// every record, on the one thread that must keep the log's order.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int LogScan::Spelling(const char* answer, int length) {
   if (lastSpelling_ >= 0 && lastRaw_.size() == static_cast<std::size_t>(length) &&
-      std::memcmp(lastRaw_.data(), answer, static_cast<std::size_t>(length)) == 0) {
+      SameBytes(lastRaw_.data(), answer, static_cast<std::size_t>(length))) {
     answers_.CountAgain(lastSpelling_);
     return lastSpelling_;
   }
@@ -71,9 +102,7 @@ int LogScan::Spelling(const char* answer, int length) {
   return lastSpelling_;
 }
 
-void LogScan::Emit(Record::Kind kind, const LogRecord::LocalFields& when, int spelling,
-                   std::int64_t line) {
-  std::int64_t local = Date(when).days * CivilTime::kDay + when.hour * 3600 + when.minute * 60 + when.second;
+void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
   Timestamp at = clock_.ToInstant(local, last_);
   if (at < last_) {
     // Clock set back, or lines moved: the record is kept but held at the
@@ -92,38 +121,38 @@ void LogScan::Emit(Record::Kind kind, const LogRecord::LocalFields& when, int sp
 void LogScan::EmitPendingAs(Record::Kind kind) {
   pending_.waiting = false;
   int spelling = kind == Record::Kind::Answer ? Spelling("-quit-", 6) : -1;
-  Emit(kind, pending_.when, spelling, pending_.line);
+  Emit(kind, pending_.local, spelling, pending_.line);
 }
 
-void LogScan::OnLine(const char* text, int length, std::int64_t number) {
-  LogRecord::LineView view;
-  LogRecord::Kind kind = LogRecord::ParseLineView(text, length, &view);
+void LogScan::Take(const ParsedLine& line, std::int64_t number) {
   if (pending_.waiting) {
-    EmitPendingAs(kind == LogRecord::Kind::EmptyLine ? Record::Kind::QuitMarker : Record::Kind::Answer);
+    EmitPendingAs(line.kind == LogRecord::Kind::EmptyLine ? Record::Kind::QuitMarker : Record::Kind::Answer);
   }
-  switch (kind) {
+  switch (line.kind) {
     case LogRecord::Kind::EmptyLine:
       return;
     case LogRecord::Kind::NotARecord:
-      problems_.Add(Problems::Kind::NotARecord, number, "not a record: " + Quote(text, length));
+      problems_.Add(Problems::Kind::NotARecord, number, "not a record: " + Quote(line.text, line.length));
       return;
     case LogRecord::Kind::Answer:
     case LogRecord::Kind::QuitMarker:
       break;
   }
-  if (!Date(view.when).weekdayAgrees) {
+  if (!line.weekdayAgrees) {
     // The date is the record's; a weekday that does not fit it was edited.
+    LogRecord::LineView view;
+    LogRecord::ParseLineView(line.text, line.length, &view);
     problems_.Add(Problems::Kind::WrongWeekday, number,
                   std::string("the weekday does not fit the date, a ") +
                       kDayNames[CivilTime::WeekdayOfDays(
                           CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))] +
                       "; the date is used");
   }
-  if (kind == LogRecord::Kind::QuitMarker) {
-    pending_ = {true, view.when, number};
+  if (line.kind == LogRecord::Kind::QuitMarker) {
+    pending_ = {true, line.local, number};
     return;
   }
-  Emit(Record::Kind::Answer, view.when, Spelling(view.answer, view.answerLength), number);
+  Emit(Record::Kind::Answer, line.local, Spelling(line.text + line.answerOffset, line.answerLength), number);
 }
 
 void LogScan::Finish() {

@@ -48,12 +48,43 @@ class Problems {
   std::vector<std::string> shown_;
 };
 
+// A line parsed as far as it can be without the lines before it: the
+// record's kind, its stamp as local seconds, where its answer is. Made by a
+// LineParser on any thread; LogScan::Take does the rest, in order.
+struct ParsedLine {
+  const char* text;     // the line, in the caller's buffer
+  std::int64_t local;   // Answer and QuitMarker: the stamp's local seconds
+  std::int32_t length;
+  LogRecord::Kind kind;
+  std::uint8_t answerOffset;  // Answer: the answer's place in the line
+  std::uint8_t answerLength;
+  bool weekdayAgrees;
+};
+
+class LineParser {
+ public:
+  void Parse(const char* text, int length, ParsedLine* parsed);
+
+ private:
+  // Nearly every record has the date of the one before: its day number and
+  // weekday check are kept.
+  int year_ = -1, month_ = 0, day_ = 0, weekday_ = -1;
+  std::int64_t days_ = 0;
+  bool weekdayAgrees_ = true;
+};
+
 class LogScan : public LineSink {
  public:
   LogScan(TimeZone::LocalClock& clock, AnswerTable& answers, Problems& problems, RecordSink& sink)
       : clock_(clock), answers_(answers), problems_(problems), sink_(sink) {}
 
-  void OnLine(const char* text, int length, std::int64_t number) override;
+  void OnLine(const char* text, int length, std::int64_t number) override {
+    ParsedLine parsed;
+    parser_.Parse(text, length, &parsed);
+    Take(parsed, number);
+  }
+  // Lines parsed elsewhere, handed over in the log's order.
+  void Take(const ParsedLine& line, std::int64_t number);
   // After the last line: hands over a quit marker still waiting for its
   // empty line.
   void Finish();
@@ -65,32 +96,23 @@ class LogScan : public LineSink {
   // an answer has none. So it waits for the next line.
   struct Pending {
     bool waiting = false;
-    LogRecord::LocalFields when;
+    std::int64_t local;
     std::int64_t line;
   };
 
-  void Emit(Record::Kind kind, const LogRecord::LocalFields& when, int spelling, std::int64_t line);
+  void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line);
   void EmitPendingAs(Record::Kind kind);
 
   TimeZone::LocalClock& clock_;
   AnswerTable& answers_;
   Problems& problems_;
   RecordSink& sink_;
-  // Nearly every record has the date of the one before: its day number
-  // and weekday check are kept.
-  struct DateCache {
-    int year = -1, month = 0, day = 0, weekday = -1;
-    std::int64_t days = 0;
-    bool weekdayAgrees = true;
-  };
-  const DateCache& Date(const LogRecord::LocalFields& when);
-
   // Consecutive records mostly hold the same answer: its spelling is kept.
   std::string lastRaw_;
   int lastSpelling_ = -1;
   int Spelling(const char* answer, int length);
 
-  DateCache date_;
+  LineParser parser_;
   Pending pending_;
   Timestamp last_ = INT64_MIN;
   std::int64_t lastLine_ = 0;

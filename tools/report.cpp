@@ -12,6 +12,7 @@
 #include "line_reader.h"
 #include "log_location.h"
 #include "log_scan.h"
+#include "parallel_scan.h"
 #include "report_range.h"
 #include "report_writer.h"
 #include "tally.h"
@@ -214,7 +215,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   Attribution attribution(rules, clip);
   LogScan scan(clock, answers, problems, attribution);
 
-  ReadOutcome read = ReadLines(file, scan);
+  ReadOutcome read = ScanLog(file, scan);
   scan.Finish();
   attribution.Finish();
   periods.Finish();
