@@ -19,9 +19,16 @@ bool PathIn(QStandardPaths::StandardLocation location, const char* name,
                  full.constData());
     return false;
   }
+  const bool existed = QDir(folder).exists();
   if (!QDir().mkpath(folder)) {
     std::fprintf(stderr, "vek: cannot create the folder %s\n", QFile::encodeName(folder).constData());
     return false;
+  }
+  // The diary is private: a folder we make is its owner's alone. One the
+  // user made is left as they set it.
+  if (!existed) {
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
   }
   CopyText(path, kPathSize, full.constData());
   return true;

@@ -392,6 +392,15 @@ class DesktopTest : public QObject {
     QCOMPARE(QString(files.settingsPath), home.path() + "/conf/vek/vek.ini");
     QCOMPARE(QString(files.defaultLogPath), home.path() + "/data/vek/vek.log");
     QVERIFY(QFileInfo(home.path() + "/conf/vek").isDir());
+    // Folders made for the diary are their owner's alone.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char* made : {"/conf/vek", "/data/vek", "/.local/share/vek"}) {
+      QFileDevice::Permissions bits = QFileInfo(home.path() + made).permissions();
+      QCOMPARE(bits & others, QFileDevice::Permissions());
+      QVERIFY(bits & QFileDevice::WriteOwner);
+    }
 
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/" + QString(250, 'x')));
     QVERIFY(!XdgFiles::Prepare(files));  // does not fit: refused, not cut
