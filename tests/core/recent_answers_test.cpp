@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,6 +115,52 @@ TEST_F(RecentAnswersTest, PromoteUsesThePlatformComparison) {
   RecentAnswers::Promote("A", never);
   EXPECT_EQ(Stored(), (Slots{"A", "A", "B"}));
 }
+
+#ifdef _WIN32
+// The child of the kill loop below, run by it alone.
+TEST_F(RecentAnswersTest, ChildPromotes) {
+  const char* ini = std::getenv("VEK_PROMOTE_INI");
+  if (ini == nullptr) GTEST_SKIP() << "the child of KillDuringPromotionLosesNoKeptAnswer";
+  SettingsFile::UsePath(ini);
+  if (!test_support::ChildWorkBegins()) GTEST_SKIP();
+  RecentAnswers::Promote("New", AsciiCompareNoCase);
+}
+
+// The same kill loop with the Windows profile functions, a child process
+// ended by TerminateProcess at random moments of its promotion. Those
+// functions rewrite the whole file in place, so a kill inside one write can
+// leave it empty: that is theirs, out of reach of the order of the writes.
+// Every kill between two writes must find each kept answer.
+TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
+  const Slots full = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+  const Slots kept(full.begin(), full.end() - 1);
+  std::mt19937 random(20261222);
+  int killedBetween = 0, tornByTheSystem = 0;
+  _putenv_s("VEK_PROMOTE_INI", ini_.c_str());
+  for (int run = 0; run < 60; ++run) {
+    Fill(full);
+    int delay = std::uniform_int_distribution<int>(0, 30)(random);
+    bool killed = test_support::KilledDuringChild("RecentAnswersTest.ChildPromotes", delay);
+    if (test_support::ReadBytes(ini_).find("[Latest]") == std::string::npos) {
+      ++tornByTheSystem;
+      continue;
+    }
+    Slots after = Stored();
+    for (const std::string& answer : kept) {
+      ASSERT_NE(std::find(after.begin(), after.end(), answer), after.end())
+          << answer << " lost, killed after " << delay << " ms";
+    }
+    if (killed && after != (Slots{"New", "A", "B", "C", "D", "E", "F", "G", "H", "I"})) {
+      ++killedBetween;
+    }
+  }
+  _putenv_s("VEK_PROMOTE_INI", "");
+  std::printf("kills between two writes: %d, files torn inside a write: %d\n", killedBetween,
+              tornByTheSystem);
+  // Some kills must land between two writes, or the test proved nothing.
+  EXPECT_GT(killedBetween, 0);
+}
+#endif
 
 #ifndef _WIN32
 // A program killed in the middle of a promotion (a crash, a power cut) may

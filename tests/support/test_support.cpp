@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #ifndef _WIN32
 #include <grp.h>
 #include <signal.h>
@@ -127,6 +131,57 @@ std::int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int 
   std::int64_t days = static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
   return days * 86400 + hour * 3600 + minute * 60 + second;
 }
+
+#ifdef _WIN32
+namespace {
+constexpr const char* kReadyVariable = "VEK_CHILD_READY";
+}  // namespace
+
+bool KilledDuringChild(const std::string& filter, int delayMs) {
+  static int count = 0;
+  char exe[MAX_PATH];
+  if (GetModuleFileNameA(nullptr, exe, MAX_PATH) == 0) return false;
+  std::string event = "vek-child-" + std::to_string(GetCurrentProcessId()) + "-" +
+                      std::to_string(count++);
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+  SetEnvironmentVariableA(kReadyVariable, event.c_str());
+  std::string command = "\"" + std::string(exe) + "\" --gtest_filter=" + filter;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE quiet = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                             nullptr);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = quiet;
+  startup.hStdError = quiet;
+  PROCESS_INFORMATION child = {};
+  bool started = CreateProcessA(exe, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                &startup, &child) != FALSE;
+  SetEnvironmentVariableA(kReadyVariable, nullptr);
+  DWORD code = 0;
+  if (started) {
+    if (WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0) Sleep(static_cast<DWORD>(delayMs));
+    TerminateProcess(child.hProcess, 99);
+    WaitForSingleObject(child.hProcess, 20000);
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+  }
+  CloseHandle(quiet);
+  CloseHandle(ready);
+  return started && code == 99;
+}
+
+bool ChildWorkBegins() {
+  char name[128];
+  if (GetEnvironmentVariableA(kReadyVariable, name, sizeof name) == 0) return false;
+  HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+  if (ready == nullptr) return false;
+  SetEvent(ready);
+  CloseHandle(ready);
+  return true;
+}
+#endif
 
 #ifndef _WIN32
 Outcome RunUnprivileged(const std::function<bool()>& check) {

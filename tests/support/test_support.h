@@ -48,6 +48,17 @@ constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 // Seconds since 1970 of a UTC calendar moment.
 std::int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int second);
 
+#ifdef _WIN32
+// The kill loop where there is no fork: runs this test program again with
+// only the test named by `filter`, and ends it with TerminateProcess
+// `delayMs` after the child said its work begins (ChildWorkBegins), as a
+// crash would. True when the kill came before the child had finished.
+bool KilledDuringChild(const std::string& filter, int delayMs);
+// In such a child: tells the parent the work starts now. False when this
+// program was not started as such a child.
+bool ChildWorkBegins();
+#endif
+
 #ifndef _WIN32
 // Checks that permission bits must decide. Root may write where the bits say
 // no, and CI runs as root: there the check runs in a child that has become
