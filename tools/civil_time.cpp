@@ -1,5 +1,7 @@
 #include "civil_time.h"
 
+#include <cstdio>
+
 namespace CivilTime {
 
 std::int64_t DaysFromDate(int year, int month, int day) {
@@ -50,6 +52,12 @@ int DaysInMonth(int year, int month) {
   static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
   return month == 2 && leap ? 29 : kDaysIn[month - 1];
+}
+
+void FormatDate(std::int64_t days, char (&text)[kDateTextSize]) {
+  int y, m, d;
+  DateFromDays(days, &y, &m, &d, nullptr);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
 }
 
 }  // namespace CivilTime

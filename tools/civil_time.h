@@ -30,6 +30,10 @@ int WeekdayOfDays(std::int64_t days);
 
 int DaysInMonth(int year, int month);
 
+// "YYYY-MM-DD" of a day count.
+constexpr int kDateTextSize = 16;
+void FormatDate(std::int64_t days, char (&text)[kDateTextSize]);
+
 // Floor division, the remainder taken towards minus infinity (dates before 1970).
 inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);

@@ -37,10 +37,8 @@ std::string IsoTime(TimeZone::LocalClock& clock, Timestamp t) {
 }
 
 std::string Date(std::int64_t days) {
-  int y, m, d;
-  CivilTime::DateFromDays(days, &y, &m, &d, nullptr);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  char text[CivilTime::kDateTextSize];
+  CivilTime::FormatDate(days, text);
   return text;
 }
 

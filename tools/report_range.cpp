@@ -1,7 +1,5 @@
 #include "report_range.h"
 
-#include <cstdio>
-
 #include "civil_time.h"
 
 namespace ReportRange {
@@ -32,10 +30,8 @@ Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days) {
 namespace {
 
 std::string DateText(std::int64_t days) {
-  int y, m, d;
-  CivilTime::DateFromDays(days, &y, &m, &d, nullptr);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  char text[CivilTime::kDateTextSize];
+  CivilTime::FormatDate(days, text);
   return text;
 }
 
