@@ -1,5 +1,7 @@
-// The INI text rules under any file text: a key written reads back as
-// written, and no other key changes.
+// The INI text rules under any file's bytes, read as the INI layer reads them
+// (a UTF-16 file decoded, and written back in its encoding): a key written
+// reads back as written, no other key changes, and the text read from the
+// written file is the text that was composed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,14 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string value = fuzz_text::Value(data, 300);
   const std::string otherSection = fuzz_text::Name(data);
   const std::string otherKey = fuzz_text::Name(data);
-  const std::string text = data.ConsumeRemainingBytesAsString();
+  const std::string file = data.ConsumeRemainingBytesAsString();
 
+  const IniText::FileText before(file.data(), file.size());
+  const std::string text(before.data(), before.size());
   const std::string otherBefore = Read(text, otherSection, otherKey);
-  std::string after;
+  std::string composed;
   IniText::Edit edit = IniText::Compose(text.data(), text.size(), section.c_str(), key.c_str(),
-                                        value.c_str(), after);
+                                        value.c_str(), composed);
   if (edit == IniText::Edit::Refused) __builtin_trap();  // the names are valid
-  if (edit == IniText::Edit::Unchanged) after = text;
+  if (edit == IniText::Edit::Unchanged) composed = text;
+
+  const std::string written = before.FileBytes(std::string(composed));
+  const IniText::FileText reread(written.data(), written.size());
+  const std::string after(reread.data(), reread.size());
+  if (after != composed) __builtin_trap();
 
   if (Read(after, section, key) != value) __builtin_trap();
   bool same = SameName(section, otherSection) && SameName(key, otherKey);

@@ -3,6 +3,7 @@
 #include "ini_text.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace IniText {
@@ -101,16 +102,24 @@ struct Place {
 };
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr size_t kUtf8MarkSize = 3;
+
+// The text after an editor's UTF-8 mark, which would otherwise hide the first
+// section's header. Only the first mark goes: a second one is line text to
+// the Windows functions too.
+Span Body(const char* data, size_t size) {
+  const char* end = data + size;
+  if (size >= kUtf8MarkSize && std::memcmp(data, kUtf8Mark, kUtf8MarkSize) == 0) {
+    return {data + kUtf8MarkSize, end};
+  }
+  return {data, end};
+}
 
 // Only the first section of a name counts and the first of its keys wins,
 // as with the Windows functions.
-Place Find(const char* data, size_t size, Span section, Span key) {
+Place Find(Span body, Span section, Span key) {
   Place place;
-  const char* end = data + size;
-  const char* p = data;
-  // An editor's UTF-8 mark would otherwise hide the first section's header.
-  if (size >= 3 && std::memcmp(data, kUtf8Mark, 3) == 0) p += 3;
-  Lines lines(p, end);
+  Lines lines(body.begin, body.end);
   Line line;
   while (lines.Next(line)) {
     Span text = Trim(line.begin, line.end);
@@ -153,7 +162,7 @@ Span ValueText(const Place& place) {
 
 bool FindValue(const char* data, size_t size, const char* section, const char* key, Span& value) {
   if (section == nullptr || key == nullptr) return false;
-  Place place = Find(data, size, TrimText(section), TrimText(key));
+  Place place = Find(Body(data, size), TrimText(section), TrimText(key));
   if (!place.keyFound) return false;
   value = ValueText(place);
   return true;
@@ -223,7 +232,13 @@ Edit Compose(const char* data, size_t size, const char* section, const char* key
   Span keyName = TrimText(key);
   Span valueText = TrimText(value);
 
-  Place place = Find(data, size, sectionName, keyName);
+  // The mark stays in front; the rules below see only the text after it, so
+  // a file holding just a mark gets its first section right behind it.
+  const Span body = Body(data, size);
+  const char* begin = body.begin;
+  const char* end = body.end;
+  const size_t bodySize = static_cast<size_t>(end - begin);
+  Place place = Find(body, sectionName, keyName);
   const size_t valueLength = static_cast<size_t>(valueText.end - valueText.begin);
   if (place.keyFound && static_cast<size_t>(place.valueEnd - place.valueBegin) == valueLength &&
       std::memcmp(place.valueBegin, valueText.begin, valueLength) == 0) {
@@ -232,26 +247,29 @@ Edit Compose(const char* data, size_t size, const char* section, const char* key
   std::string out;
   out.reserve(size + 2 * static_cast<size_t>(sectionName.end - sectionName.begin) +
               static_cast<size_t>(keyName.end - keyName.begin) + valueLength + 16);
-  const char* end = data + size;
+  Add(out, {data, begin});
+  const size_t markSize = out.size();
   if (place.keyFound) {
     // Keep the key's spelling and the blanks around '='; new value, CR LF.
-    Add(out, {data, place.valueBegin});
+    Add(out, {begin, place.valueBegin});
     Add(out, valueText);
     out += "\r\n";
     Add(out, {place.keyLineNext, end});
   } else if (place.sectionFound) {
-    Add(out, {data, place.insertAt});
-    if (!EndsWithLineBreak(data, static_cast<size_t>(place.insertAt - data))) out += "\r\n";
+    Add(out, {begin, place.insertAt});
+    if (!EndsWithLineBreak(begin, static_cast<size_t>(place.insertAt - begin))) out += "\r\n";
     Add(out, keyName);
     out += '=';
     Add(out, valueText);
     out += "\r\n";
     Add(out, {place.insertAt, end});
   } else {
-    Add(out, {data, end});
-    if (size > 0 && !EndsWithLineBreak(data, size)) out += "\r\n";
+    Add(out, {begin, end});
+    if (bodySize > 0 && !EndsWithLineBreak(begin, bodySize)) out += "\r\n";
     // A blank line before the new section, as people keep them.
-    if (!out.empty() && !EndsWithBlankLine(out.data(), out.size())) out += "\r\n";
+    if (out.size() > markSize && !EndsWithBlankLine(out.data() + markSize, out.size() - markSize)) {
+      out += "\r\n";
+    }
     out += '[';
     Add(out, sectionName);
     out += "]\r\n";
@@ -262,6 +280,144 @@ Edit Compose(const char* data, size_t size, const char* section, const char* key
   }
   text.swap(out);
   return Edit::Changed;
+}
+
+// --- UTF-16 files -----------------------------------------------------------
+
+namespace {
+
+constexpr char kUtf16LeMark[] = "\xFF\xFE";
+constexpr char kUtf16BeMark[] = "\xFE\xFF";
+constexpr size_t kUtf16MarkSize = 2;
+
+// Lone low halves DC80-DCFF carry the bytes of a text that are not UTF-8.
+constexpr uint32_t kByteUnits = 0xDC00;
+
+bool IsHighHalf(uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool IsLowHalf(uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+void PutUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Length of the UTF-8 character at `p` (shortest form, no halves of a pair,
+// at most U+10FFFF), 0 when there is none; `code` receives its value.
+size_t Utf8Character(const unsigned char* p, const unsigned char* end, uint32_t& code) {
+  const unsigned char b = *p;
+  if (b < 0x80) {
+    code = b;
+    return 1;
+  }
+  size_t length;
+  uint32_t minimum;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2, minimum = 0x80, code = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3, minimum = 0x800, code = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4, minimum = 0x10000, code = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (static_cast<size_t>(end - p) < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (p[i] & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || IsHighHalf(code) || IsLowHalf(code)) return 0;
+  return length;
+}
+
+std::string DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
+  auto unit = [&](size_t i) -> uint32_t {
+    const uint32_t first = p[i];
+    const uint32_t second = i + 1 < size ? p[i + 1] : 0;  // a lone last byte
+    return bigEndian ? (first << 8 | second) : (second << 8 | first);
+  };
+  // Behind a UTF-8 mark, which the rules skip and Compose keeps in front: a
+  // U+FEFF after the file's own mark stays line text, as it is to Windows.
+  std::string text(kUtf8Mark);
+  text.reserve(kUtf8MarkSize + size / 2 * 3 + 3);
+  for (size_t i = 0; i < size; i += 2) {
+    uint32_t c = unit(i);
+    if (IsHighHalf(c) && i + 2 < size && IsLowHalf(unit(i + 2))) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    }
+    if (c >= kByteUnits + 0x80 && c <= kByteUnits + 0xFF) {
+      text += static_cast<char>(c - kByteUnits);
+    } else {
+      // A character; an other unpaired half gets the three bytes of its
+      // UTF-8 form: no character, but a read sees something and a write
+      // keeps what the read saw.
+      PutUtf8(text, c);
+    }
+  }
+  return text;
+}
+
+void PutUnit(std::string& out, uint32_t unit, bool bigEndian) {
+  const char high = static_cast<char>(unit >> 8);
+  const char low = static_cast<char>(unit & 0xFF);
+  out += bigEndian ? high : low;
+  out += bigEndian ? low : high;
+}
+
+std::string EncodeUtf16(const std::string& text, bool bigEndian) {
+  std::string bytes(bigEndian ? kUtf16BeMark : kUtf16LeMark, kUtf16MarkSize);
+  bytes.reserve(kUtf16MarkSize + 2 * text.size());
+  const Span body = Body(text.data(), text.size());
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(body.begin);
+  const unsigned char* end = reinterpret_cast<const unsigned char*>(body.end);
+  while (p < end) {
+    uint32_t c;
+    size_t length = Utf8Character(p, end, c);
+    if (length == 0) {
+      c = kByteUnits + *p;
+      length = 1;
+    }
+    if (c >= 0x10000) {
+      PutUnit(bytes, 0xD800 + ((c - 0x10000) >> 10), bigEndian);
+      PutUnit(bytes, 0xDC00 + ((c - 0x10000) & 0x3FF), bigEndian);
+    } else {
+      PutUnit(bytes, c, bigEndian);
+    }
+    p += length;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+FileText::FileText(const char* data, size_t size) : data_(data), size_(size) {
+  if (size < kUtf16MarkSize) return;
+  const bool little = std::memcmp(data, kUtf16LeMark, kUtf16MarkSize) == 0;
+  const bool big = std::memcmp(data, kUtf16BeMark, kUtf16MarkSize) == 0;
+  if (!little && !big) return;
+  encoding_ = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+  decoded_ = DecodeUtf16(reinterpret_cast<const unsigned char*>(data) + kUtf16MarkSize,
+                         size - kUtf16MarkSize, big);
+  data_ = decoded_.data();
+  size_ = decoded_.size();
+}
+
+std::string FileText::FileBytes(std::string&& text) const {
+  if (encoding_ == Encoding::Bytes) return std::move(text);
+  return EncodeUtf16(text, encoding_ == Encoding::Utf16Be);
 }
 
 }  // namespace IniText

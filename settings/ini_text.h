@@ -7,7 +7,8 @@
 // natively and under Wine.
 //
 // The text is any bytes (`data` may be null when `size` is 0). Lines end with
-// CR LF, LF or CR; a UTF-8 mark before the first line is skipped. Section and
+// CR LF, LF or CR; a UTF-8 mark before the first line is skipped (a UTF-16
+// file is read through FileText, below). Section and
 // key names are trimmed of blanks and match without regard to ASCII case; only
 // the first section of a name counts and the first of its keys wins. A null
 // name finds nothing.
@@ -43,5 +44,37 @@ enum class Edit {
 // end with CR LF; every other byte is kept.
 Edit Compose(const char* data, size_t size, const char* section, const char* key,
              const char* value, std::string& text);
+
+// A settings file's bytes as the text the rules above read. A file that
+// starts with a UTF-16 mark (FF FE little-endian, FE FF big-endian) reads as
+// its characters in UTF-8 behind a UTF-8 mark, the text of the Linux program;
+// every other file is its bytes as they are, without a copy.
+//
+// Reading UTF-16: a lone last byte is a character whose other half is
+// missing and taken as zero. A unit DC80-DCFF standing alone is the byte
+// 80-FF it stands for (below); any other unpaired half reads as the three
+// bytes of its UTF-8 form, which a write puts back as three such units.
+// Writing: the text goes back in the file's order behind its mark; each byte
+// that is not part of a UTF-8 character becomes the lone unit DC00 + byte,
+// so a value written reads back byte for byte whatever it holds.
+class FileText {
+ public:
+  FileText(const char* data, size_t size);  // may throw std::bad_alloc
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+
+  // The bytes of the file that holds `text` (Compose's result on this text).
+  std::string FileBytes(std::string&& text) const;  // may throw std::bad_alloc
+
+ private:
+  enum class Encoding { Bytes, Utf16Le, Utf16Be };
+  Encoding encoding_ = Encoding::Bytes;
+  std::string decoded_;
+  const char* data_;
+  size_t size_;
+};
 
 }  // namespace IniText

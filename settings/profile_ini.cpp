@@ -1,8 +1,9 @@
 // The profile seam on systems without the Windows profile functions: reads and
 // writes the same hand-editable INI text those functions do.
 //
-// This is the file side only; the text rules are IniText's (ini_text.h). Every
-// call opens the file, reads it once into memory and closes it again. A write
+// This is the file side only; the text rules are IniText's (ini_text.h), and
+// so is reading a UTF-16 file as text and writing it back in its encoding.
+// Every call opens the file, reads it once into memory and closes it again. A write
 // has the new text composed in memory and puts it in place with a rename, so
 // the file on disk is always either the old or the new text, never half of
 // each. Only where the folder may not be written but the file may (a shared
@@ -19,6 +20,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,16 +33,16 @@
 namespace {
 
 // The whole file in memory, or nothing.
-struct FileText {
+struct FileBytes {
   char* data = nullptr;
   size_t size = 0;
-  ~FileText() { std::free(data); }
+  ~FileBytes() { std::free(data); }
 };
 
 enum class LoadResult { Loaded, Missing, Failed };
 
 // Reads everything from an open descriptor of a regular file.
-LoadResult ReadAll(int fd, const struct stat& info, FileText& file) {
+LoadResult ReadAll(int fd, const struct stat& info, FileBytes& file) {
   size_t capacity = static_cast<size_t>(info.st_size);
   file.data = static_cast<char*>(std::malloc(capacity + 1));
   if (file.data == nullptr) return LoadResult::Failed;
@@ -57,7 +59,7 @@ LoadResult ReadAll(int fd, const struct stat& info, FileText& file) {
 }
 
 // Only regular files count: a FIFO would block, a device never ends.
-LoadResult LoadForReading(const char* path, FileText& file) {
+LoadResult LoadForReading(const char* path, FileBytes& file) {
   if (path == nullptr) return LoadResult::Failed;
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
@@ -83,7 +85,7 @@ bool WriteTarget(const char* path, char (&target)[PATH_MAX]) {
 
 // Opening for writing (without truncating) proves the file may be written:
 // rename alone would replace even a read-only file.
-LoadResult LoadForWriting(const char* path, FileText& file, struct stat& info) {
+LoadResult LoadForWriting(const char* path, FileBytes& file, struct stat& info) {
   int fd = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
   LoadResult result = LoadResult::Failed;
@@ -216,17 +218,8 @@ bool Replace(const char* target, const std::string& text, bool existed, const st
   return true;
 }
 
-}  // namespace
-
-int ProfileReadString(const char* section, const char* key, const char* fallback,
-                      char* buffer, int size, const char* path) {
-  if (buffer == nullptr || size <= 0) return 0;
-  FileText file;
-  std::string_view value;
-  if (LoadForReading(path, file) != LoadResult::Loaded ||
-      !IniText::Lookup(file.data, file.size, section, key, value)) {
-    value = fallback != nullptr ? fallback : "";
-  }
+// As much of the value as fits, terminated; its length.
+int Copy(std::string_view value, char* buffer, int size) {
   size_t length = value.size();
   if (length > static_cast<size_t>(size - 1)) length = static_cast<size_t>(size - 1);
   std::memcpy(buffer, value.data(), length);
@@ -234,10 +227,38 @@ int ProfileReadString(const char* section, const char* key, const char* fallback
   return static_cast<int>(length);
 }
 
+int Copy(const char* fallback, char* buffer, int size) {
+  return Copy(std::string_view(fallback != nullptr ? fallback : ""), buffer, size);
+}
+
+}  // namespace
+
+int ProfileReadString(const char* section, const char* key, const char* fallback,
+                      char* buffer, int size, const char* path) {
+  if (buffer == nullptr || size <= 0) return 0;
+  FileBytes file;
+  try {
+    if (LoadForReading(path, file) != LoadResult::Loaded) return Copy(fallback, buffer, size);
+    IniText::FileText text(file.data, file.size);
+    std::string_view value;
+    if (!IniText::Lookup(text.data(), text.size(), section, key, value)) {
+      return Copy(fallback, buffer, size);
+    }
+    return Copy(value, buffer, size);
+  } catch (const std::bad_alloc&) {
+    return Copy(fallback, buffer, size);  // a file too big to decode reads as absent
+  }
+}
+
 int ProfileReadInt(const char* section, const char* key, int fallback, const char* path) {
-  FileText file;
+  FileBytes file;
   if (LoadForReading(path, file) != LoadResult::Loaded) return fallback;
-  return IniText::ReadInt(file.data, file.size, section, key, fallback);
+  try {
+    IniText::FileText text(file.data, file.size);
+    return IniText::ReadInt(text.data(), text.size(), section, key, fallback);
+  } catch (const std::bad_alloc&) {
+    return fallback;
+  }
 }
 
 bool ProfileWriteString(const char* section, const char* key, const char* value,
@@ -245,19 +266,22 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
   if (path == nullptr || !IniText::WriteAccepted(section, key, value)) return false;
   char target[PATH_MAX];
   if (!WriteTarget(path, target)) return false;
-  FileText file;
+  FileBytes file;
   struct stat old{};
   LoadResult loaded = LoadForWriting(target, file, old);
   if (loaded == LoadResult::Failed) return false;
 
-  std::string text;
-  IniText::Edit edit;
+  std::string bytes;
   try {
-    edit = IniText::Compose(file.data, file.size, section, key, value, text);
+    IniText::FileText text(file.data, file.size);
+    std::string composed;
+    IniText::Edit edit =
+        IniText::Compose(text.data(), text.size(), section, key, value, composed);
+    if (edit == IniText::Edit::Refused) return false;
+    if (edit == IniText::Edit::Unchanged) return true;  // already so
+    bytes = text.FileBytes(std::move(composed));
   } catch (const std::bad_alloc&) {
     return false;  // the seam reports a failed write by its result, never by throwing
   }
-  if (edit == IniText::Edit::Refused) return false;
-  if (edit == IniText::Edit::Unchanged) return true;  // already so
-  return Replace(target, text, loaded == LoadResult::Loaded, old);
+  return Replace(target, bytes, loaded == LoadResult::Loaded, old);
 }

@@ -44,6 +44,8 @@ const LookupCase kLookupCases[] = {
     // Only the start of the text is an editor's mark; later it is line text.
     {"Utf8MarkLaterHidesTheHeader", "[Other]\r\n\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n", "VEK",
      "Minutes", false, ""},
+    {"SecondUtf8MarkHidesTheHeader", "\xEF\xBB\xBF\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n", "VEK",
+     "Minutes", false, ""},
     {"NamesIgnoreAsciiCase", "[vEk]\r\nMINUTES=5\r\n", "VeK", "minutes", true, "5"},
     {"OnlyAsciiCaseIsFolded", "[\xE4]\r\nk=1\r\n", "\xC4", "k", false, ""},
     {"BlanksAroundNamesInTheText", " \t[ VEK ]\v\r\n\f Minutes \t=  45 \t\r\n", "VEK", "Minutes",
@@ -189,6 +191,12 @@ const ComposeCase kComposeCases[] = {
      Edit::Changed, "[VEK]\r\nSilent=3\r\nSilent=2\r\n"},
     {"UpdateBehindAUtf8Mark", "\xEF\xBB\xBF[VEK]\r\nSilent=1\r\n", "VEK", "Silent", "0",
      Edit::Changed, "\xEF\xBB\xBF[VEK]\r\nSilent=0\r\n"},
+    {"NewSectionRightAfterAMarkAlone", "\xEF\xBB\xBF", "VEK", "Silent", "0", Edit::Changed,
+     "\xEF\xBB\xBF[VEK]\r\nSilent=0\r\n"},
+    {"NewSectionBehindAMarkAndABlankLine", "\xEF\xBB\xBF\r\n", "VEK", "Silent", "0", Edit::Changed,
+     "\xEF\xBB\xBF\r\n[VEK]\r\nSilent=0\r\n"},
+    {"NewKeyBehindAMark", "\xEF\xBB\xBF[VEK]", "VEK", "Silent", "0", Edit::Changed,
+     "\xEF\xBB\xBF[VEK]\r\nSilent=0\r\n"},
     {"UpdateKeepsOtherBytes", std::string("\0\xFF\r\n[VEK]\r\nSilent=1\r\n\0", 22), "VEK",
      "Silent", "0", Edit::Changed, std::string("\0\xFF\r\n[VEK]\r\nSilent=0\r\n\0", 22)},
     {"NamesAndValueTrimmed", "[VEK]\r\nSilent=1\r\n", " VEK ", "\tSilent", "  0 ", Edit::Changed,
@@ -245,5 +253,111 @@ INSTANTIATE_TEST_SUITE_P(Cases, Compose, ::testing::ValuesIn(kComposeCases),
                          [](const ::testing::TestParamInfo<ComposeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// --- FileText: a file's bytes as the text the rules read, and back.
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+std::string Utf16Be(const std::u16string& text) {
+  std::string bytes = "\xFE\xFF";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit >> 8);
+    bytes += static_cast<char>(unit & 0xFF);
+  }
+  return bytes;
+}
+
+struct FileTextCase {
+  const char* name;
+  std::string file;
+  std::string text;       // what the rules read
+  std::string rewritten;  // the file a write of that same text leaves
+};
+
+class FileTextOf : public ::testing::TestWithParam<FileTextCase> {};
+
+TEST_P(FileTextOf, ReadsAndWritesTheFilesEncoding) {
+  const FileTextCase& c = GetParam();
+  IniText::FileText text(c.file.data(), c.file.size());
+  EXPECT_EQ(c.text, std::string(text.data(), text.size()));
+  EXPECT_EQ(c.rewritten, text.FileBytes(std::string(text.data(), text.size())));
+}
+
+const FileTextCase kFileTextCases[] = {
+    {"Utf16Le", Utf16Le(u"[VEK]\r\nMinutes=5\r\n"), "\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n",
+     Utf16Le(u"[VEK]\r\nMinutes=5\r\n")},
+    {"Utf16Be", Utf16Be(u"[VEK]\r\nMinutes=5\r\n"), "\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n",
+     Utf16Be(u"[VEK]\r\nMinutes=5\r\n")},
+    {"MarkAlone", "\xFE\xFF", "\xEF\xBB\xBF", "\xFE\xFF"},
+    {"EveryWidthOfCharacter", Utf16Le(u"\u00e4\u20ac\U0001F600\uFFFF"),
+     "\xEF\xBB\xBF\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBF",
+     Utf16Le(u"\u00e4\u20ac\U0001F600\uFFFF")},
+    {"NulUnitsAreNulBytes", Utf16Le(std::u16string(u"a\0b", 3)),
+     std::string("\xEF\xBB\xBF" "a\0b", 6), Utf16Le(std::u16string(u"a\0b", 3))},
+    // The halves DC80-DCFF alone carry bytes that are not UTF-8.
+    {"LoneByteHalvesAreBytes", Utf16Be(u"a\xDC80\xDCFF"), "\xEF\xBB\xBF" "a\x80\xFF",
+     Utf16Be(u"a\xDC80\xDCFF")},
+    // Any other unpaired half: the bytes of its UTF-8 form, kept as such.
+    {"LoneHighHalf", Utf16Le(u"a\xD800" u"b"), "\xEF\xBB\xBF" "a\xED\xA0\x80" "b",
+     Utf16Le(u"a\xDCED\xDCA0\xDC80" u"b")},
+    {"LoneLowHalf", Utf16Le(u"\xDC00"), "\xEF\xBB\xBF\xED\xB0\x80", Utf16Le(u"\xDCED\xDCB0\xDC80")},
+    {"HighHalfAtTheEnd", Utf16Be(u"a\xDBFF"), "\xEF\xBB\xBF" "a\xED\xAF\xBF",
+     Utf16Be(u"a\xDCED\xDCAF\xDCBF")},
+    {"LoneLastByteLe", Utf16Le(u"ab") + "c", "\xEF\xBB\xBF" "abc", Utf16Le(u"abc")},
+    {"LoneLastByteBe", Utf16Be(u"ab") + "\x01", "\xEF\xBB\xBF" "ab\xC4\x80", Utf16Be(u"ab\x0100")},
+    {"SecondMarkIsText", Utf16Le(u"\uFEFF[VEK]"), "\xEF\xBB\xBF\xEF\xBB\xBF[VEK]",
+     Utf16Le(u"\uFEFF[VEK]")},
+    // Every other file is its bytes as they are.
+    {"Utf8Mark", "\xEF\xBB\xBF[VEK]\r\n\xE4", "\xEF\xBB\xBF[VEK]\r\n\xE4",
+     "\xEF\xBB\xBF[VEK]\r\n\xE4"},
+    {"Utf16WithoutMark", std::string("[\0V\0", 4), std::string("[\0V\0", 4),
+     std::string("[\0V\0", 4)},
+    {"OneByte", "\xFF", "\xFF", "\xFF"},
+    {"Empty", "", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileTextOf, ::testing::ValuesIn(kFileTextCases),
+                         [](const ::testing::TestParamInfo<FileTextCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(FileTextOfBytes, IsTheFileWithoutACopy) {
+  const std::string file = "[VEK]\r\nMinutes=5\r\n";
+  IniText::FileText text(file.data(), file.size());
+  EXPECT_EQ(file.data(), text.data());
+  EXPECT_EQ(file.size(), text.size());
+}
+
+// Whatever bytes a value holds, a UTF-16 file gives them back: the seam's
+// promise that a read returns what was written.
+TEST(FileTextOfUtf16, AnyTextComesBackByteForByte) {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+  const std::string texts[] = {
+      everyByte,
+      "\xC3",                                      // cut short at the end
+      "\xF0\x9F\x98 x",                             // cut short inside
+      "\xC0\xAF\xE0\x80\xAF",                       // overlong forms
+      "\xF4\x90\x80\x80",                          // beyond U+10FFFF
+      "\xED\xA0\x80\xED\xB0\x80",                  // a pair spelt as two halves
+      "\xED\xA0\x80\xFF",                          // a half, then a byte that is no character
+      "\xED\xB2\x80",                              // the UTF-8 form of a byte's half
+  };
+  for (const std::string& value : texts) {
+    for (const std::string& file : {Utf16Le(u""), Utf16Be(u"")}) {
+      IniText::FileText empty(file.data(), file.size());
+      const std::string bytes = empty.FileBytes("\xEF\xBB\xBF" + value);
+      IniText::FileText back(bytes.data(), bytes.size());
+      EXPECT_EQ("\xEF\xBB\xBF" + value, std::string(back.data(), back.size()));
+    }
+  }
+}
 
 }  // namespace

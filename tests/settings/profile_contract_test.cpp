@@ -36,6 +36,51 @@ bool Write(const char* section, const char* key, const char* value, const std::s
   return ProfileWriteString(section, key, value, path.c_str());
 }
 
+// A file as an editor saves it with a byte-order mark: UTF-8, or UTF-16 in
+// either order. The text is given as UTF-16 units, so unpaired halves can be
+// written too.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+std::string Utf16Le(const std::u16string& text) { return Utf16(text, false); }
+std::string Utf16Be(const std::u16string& text) { return Utf16(text, true); }
+
+std::string MarkedUtf8(const std::u16string& text) {
+  std::string bytes = "\xEF\xBB\xBF";
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (c >> 18));
+      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+const char16_t kMarkedText[] = u"[VEK]\r\nMinutes=5\r\nSilent=1\r\n[Latest]\r\nJob0=coding\r\n";
+
 class ProfileContract : public ::testing::Test {
  protected:
   // Every test uses a file name of its own in a fresh folder, so no backend
@@ -117,6 +162,56 @@ const ReadCase kReadCases[] = {
     {"BlanksInsideBrackets", "[ VEK ]\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256, "5"},
     // A file nobody meant to write: the program must read defaults and go on.
     {"OnlyNulBytes", std::string(100000, '\0'), "VEK", "Minutes", "60", 256, "60"},
+
+    // Files an editor saved with a byte-order mark.
+    {"Utf8MarkKeyInALaterSection", MarkedUtf8(kMarkedText), "Latest", "Job0", "x", 256, "coding"},
+    {"Utf16LeKeyInTheFirstSection", Utf16Le(kMarkedText), "VEK", "Minutes", "x", 256, "5"},
+    {"Utf16LeKeyInALaterSection", Utf16Le(kMarkedText), "Latest", "Job0", "x", 256, "coding"},
+    {"Utf16BeKeyInTheFirstSection", Utf16Be(kMarkedText), "VEK", "Minutes", "x", 256, "5"},
+    {"Utf16BeKeyInALaterSection", Utf16Be(kMarkedText), "Latest", "Job0", "x", 256, "coding"},
+    {"Utf16LeMissingKeyGivesFallback", Utf16Le(kMarkedText), "Latest", "Job1", "60", 256, "60"},
+    {"Utf16LeHandEdited",
+     Utf16Le(u"; mine\n  [ vek ] ; options\n\n minutes =  \" 45\" \nColour=blue"), "VEK", "Minutes",
+     "x", 256, " 45"},
+    {"Utf16BeCrLines", Utf16Be(u"[VEK]\rSilent=1\rMinutes=5\r"), "VEK", "Minutes", "x", 256, "5"},
+    {"Utf16LeCutToSizeLessOne", Utf16Le(u"[Latest]\r\nJob0=abcdefghij\r\n"), "Latest", "Job0",
+     "x", 5, "abcd"},
+    {"Utf16LeNulEndsTheValue", Utf16Le(std::u16string(u"[VEK]\r\nMinutes=3\0 4\r\n", 20)), "VEK",
+     "Minutes", "x", 256, "3"},
+    // A copy cut short by one byte still reads its last character.
+    {"Utf16LeLoneLastByte", Utf16Le(u"[Latest]\r\nJob0=codin") + "g", "Latest", "Job0", "x", 256,
+     "coding"},
+    {"Utf16MarkAloneGivesFallback", "\xFF\xFE", "VEK", "Minutes", "60", 256, "60"},
+    // Only the file's first two bytes tell; a mark inside is line text.
+    {"Utf16SecondMarkHidesTheHeader", Utf16Le(u"\uFEFF[VEK]\r\nMinutes=5\r\n"), "VEK", "Minutes",
+     "60", 256, "60"},
+    {"Utf8SecondMarkHidesTheHeader", "\xEF\xBB\xBF\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n", "VEK",
+     "Minutes", "60", 256, "60"},
+    {"Utf16WithoutMarkIsNotText", Utf16Le(kMarkedText).substr(2), "VEK", "Minutes", "60", 256,
+     "60"},
+#ifdef _WIN32
+    // The Windows functions give the ANSI code page (1252 under Wine) and '?'
+    // for what it lacks; a byte that is not UTF-8 has no character.
+    {"Utf16LeLettersOutsideAscii", Utf16Le(u"[Latest]\r\nJob0=K\u00e4se \u20ac5\r\n"), "Latest",
+     "Job0", "x", 256, "K\xE4se \x80" "5"},
+    {"Utf16BeOutsideTheCodePage", Utf16Be(u"[Latest]\r\nJob0=\u263a \U0001F600 \xD800.\r\n"),
+     "Latest", "Job0", "x", 256, "? ?? ?."},
+    {"Utf8MarkLettersOutsideAscii", MarkedUtf8(u"[Latest]\r\nJob0=K\u00e4se \u20ac5\r\n"),
+     "Latest", "Job0", "x", 256, "K\xE4se \x80" "5"},
+    {"Utf8MarkByteNotUtf8", "\xEF\xBB\xBF[Latest]\r\nJob0=a\xE4" "b\r\n", "Latest", "Job0", "x",
+     256, "a?b"},
+#else
+    // Ours gives UTF-8, the Linux program's text, so no character is lost;
+    // an unpaired half gives the bytes of its UTF-8 form.
+    {"Utf16LeLettersOutsideAscii", Utf16Le(u"[Latest]\r\nJob0=K\u00e4se \u20ac5\r\n"), "Latest",
+     "Job0", "x", 256, "K\xC3\xA4se \xE2\x82\xAC" "5"},
+    {"Utf16BeOutsideTheCodePage", Utf16Be(u"[Latest]\r\nJob0=\u263a \U0001F600 \xD800.\r\n"),
+     "Latest", "Job0", "x", 256, "\xE2\x98\xBA \xF0\x9F\x98\x80 \xED\xA0\x80."},
+    {"Utf8MarkLettersOutsideAscii", MarkedUtf8(u"[Latest]\r\nJob0=K\u00e4se \u20ac5\r\n"),
+     "Latest", "Job0", "x", 256, "K\xC3\xA4se \xE2\x82\xAC" "5"},
+    {"Utf8MarkByteNotUtf8", "\xEF\xBB\xBF[Latest]\r\nJob0=a\xE4" "b\r\n", "Latest", "Job0", "x",
+     256, "a\xE4" "b"},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadString_, ::testing::ValuesIn(kReadCases),
@@ -157,6 +252,9 @@ const IntCase kIntCases[] = {
     {"Absent", "[VEK]\r\nMinutes=1\r\n", 99, 99},
     {"AbsentSection", "[Latest]\r\nSilent=1\r\n", 0, 0},
     {"OnlyNulBytes", std::string(100000, '\0'), 7, 7},
+    {"Utf8Mark", MarkedUtf8(u"[VEK]\r\nSilent=8\r\n"), 99, 8},
+    {"Utf16Le", Utf16Le(u"[VEK]\r\nSilent=7\r\n"), 99, 7},
+    {"Utf16BeLaterSection", Utf16Be(u"[Latest]\r\nJob0=a\r\n[VEK]\r\nSilent=-5\r\n"), 99, -5},
 #ifdef _WIN32
     // Wine cannot tell an empty value from an absent key here and gives the
     // default; the program only ever passes 0, where both agree.
@@ -292,6 +390,137 @@ TEST_F(ProfileContract, NewKeyAfterAHeaderWithoutLineBreak) {
   EXPECT_EQ("0", Read("VEK", "Silent", "x", path_));
   EXPECT_EQ("a", Read("Latest", "Job0", "x", path_));
   EXPECT_EQ("[Latest]\r\nJob0=a\r\n[VEK]\r\nSilent=0\r\n", ReadBytes(path_));
+}
+
+// --- Writes to a file with a byte-order mark: the file keeps its encoding.
+
+struct MarkCase {
+  const char* name;
+  std::string (*encode)(const std::u16string&);
+};
+
+class MarkedFile : public ProfileContract, public ::testing::WithParamInterface<MarkCase> {
+ protected:
+  std::string Encoded(const std::u16string& text) const { return GetParam().encode(text); }
+};
+
+TEST_P(MarkedFile, WritesKeepTheEncodingAndTheMark) {
+  WriteBytes(path_, Encoded(kMarkedText));
+  ASSERT_TRUE(Write("VEK", "Minutes", "45", path_));
+  ASSERT_TRUE(Write("Latest", "Job1", "mail", path_));
+  ASSERT_TRUE(Write("Pending", "Record0", "Q1766394000", path_));
+  EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
+  EXPECT_EQ(1, ProfileReadInt("VEK", "Silent", 0, path_.c_str()));
+  EXPECT_EQ("coding", Read("Latest", "Job0", "x", path_));
+  EXPECT_EQ("mail", Read("Latest", "Job1", "x", path_));
+  EXPECT_EQ("Q1766394000", Read("Pending", "Record0", "x", path_));
+#ifdef _WIN32
+  const std::u16string gap = u"";  // Wine puts no blank line between sections
+#else
+  const std::u16string gap = u"\r\n";
+#endif
+  EXPECT_EQ(Encoded(u"[VEK]\r\nMinutes=45\r\nSilent=1\r\n[Latest]\r\nJob0=coding\r\nJob1=mail\r\n" +
+                    gap + u"[Pending]\r\nRecord0=Q1766394000\r\n"),
+            ReadBytes(path_));
+}
+
+TEST_P(MarkedFile, FileOfOnlyTheMarkGetsItsFirstSection) {
+  WriteBytes(path_, Encoded(u""));
+  ASSERT_TRUE(Write("VEK", "Silent", "0", path_));
+  EXPECT_EQ("0", Read("VEK", "Silent", "x", path_));
+  EXPECT_EQ(Encoded(u"[VEK]\r\nSilent=0\r\n"), ReadBytes(path_));
+}
+
+TEST_P(MarkedFile, UnchangedValueLeavesItUntouched) {
+  const std::string original = Encoded(u"; mine\n[VEK]\nSilent = 1\n");
+  WriteBytes(path_, original);
+  BackdateFile(path_);
+  const long long before = ModificationTime(path_);
+  ASSERT_TRUE(Write("VEK", "Silent", "1", path_));
+  EXPECT_EQ(before, ModificationTime(path_));
+  EXPECT_EQ(original, ReadBytes(path_));
+}
+
+TEST_P(MarkedFile, UpdateKeepsOtherLines) {
+  // kHandEdited, as UTF-16 units.
+  WriteBytes(path_, Encoded(u"; my settings\n[VEK]\nminutes = 30\nColour=blue\n\n"
+                            u"[Latest]\nJob0=coding\n"));
+  ASSERT_TRUE(Write("VEK", "Minutes", "45", path_));
+  EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
+  EXPECT_EQ("blue", Read("VEK", "Colour", "x", path_));
+  EXPECT_EQ("coding", Read("Latest", "Job0", "x", path_));
+#ifdef _WIN32
+  // Wine rewrites every line, as in a file without a mark.
+  EXPECT_EQ(Encoded(u"; my settings\r\n[VEK]\r\nminutes=45\r\nColour=blue\r\n"
+                    u"[Latest]\r\nJob0=coding\r\n"),
+            ReadBytes(path_));
+#else
+  EXPECT_EQ(Encoded(u"; my settings\n[VEK]\nminutes = 45\r\nColour=blue\n\n"
+                    u"[Latest]\nJob0=coding\n"),
+            ReadBytes(path_));
+#endif
+}
+
+// Each program writes its own text: the ANSI code page on Windows, UTF-8
+// here. Either way the file holds the characters, and characters of other
+// lines (a pair of halves, one beyond the code page) stay.
+TEST_P(MarkedFile, TextBeyondAsciiIsStoredAsCharacters) {
+#ifdef _WIN32
+  const char* resume = "r\xE9sum\xE9";
+#else
+  const char* resume = "r\xC3\xA9sum\xC3\xA9";
+#endif
+  WriteBytes(path_, Encoded(u"[Latest]\r\nJob0=a\U0001F600b\u263a\r\n[VEK]\r\nMinutes=5\r\n"));
+  ASSERT_TRUE(Write("Latest", "Job1", resume, path_));
+  ASSERT_TRUE(Write("VEK", "Minutes", "45", path_));
+  EXPECT_EQ(resume, Read("Latest", "Job1", "x", path_));
+  EXPECT_EQ(Encoded(u"[Latest]\r\nJob0=a\U0001F600b\u263a\r\nJob1=r\u00e9sum\u00e9\r\n[VEK]\r\n"
+                    u"Minutes=45\r\n"),
+            ReadBytes(path_));
+}
+
+const MarkCase kMarks[] = {
+    {"Utf8", MarkedUtf8},
+    {"Utf16Le", Utf16Le},
+    {"Utf16Be", Utf16Be},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, MarkedFile, ::testing::ValuesIn(kMarks),
+                         [](const ::testing::TestParamInfo<MarkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Bytes of the Windows code page that are not UTF-8: Windows stores their
+// characters; ours has no character for them and keeps the bytes, as lone
+// halves DC80-DCFF in UTF-16, so a read returns the value as written.
+TEST_F(ProfileContract, BytesNotUtf8WrittenToAUtf16File) {
+  WriteBytes(path_, Utf16Le(u"[VEK]\r\nMinutes=5\r\n"));
+  ASSERT_TRUE(Write("Latest", "Job0", "\x80\x81\x9D\xFF", path_));
+  EXPECT_EQ("\x80\x81\x9D\xFF", Read("Latest", "Job0", "x", path_));
+  EXPECT_EQ("5", Read("VEK", "Minutes", "x", path_));
+#ifdef _WIN32
+  EXPECT_EQ(Utf16Le(u"[VEK]\r\nMinutes=5\r\n[Latest]\r\nJob0=\u20ac\u0081\u009d\u00ff\r\n"),
+            ReadBytes(path_));
+#else
+  EXPECT_EQ(Utf16Le(u"[VEK]\r\nMinutes=5\r\n\r\n[Latest]\r\nJob0=\xDC80\xDC81\xDC9D\xDCFF\r\n"),
+            ReadBytes(path_));
+#endif
+}
+
+// A half without its partner is no character, but a write elsewhere must not
+// take it out of the line it is in.
+TEST_F(ProfileContract, UnpairedHalfInAUtf16FileSurvivesAWrite) {
+  WriteBytes(path_, Utf16Be(u"[Latest]\r\nJob0=a\xD800" u"b\r\n[VEK]\r\nMinutes=5\r\n"));
+  ASSERT_TRUE(Write("VEK", "Minutes", "45", path_));
+  EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
+#ifdef _WIN32
+  EXPECT_EQ(Utf16Be(u"[Latest]\r\nJob0=a\xD800" u"b\r\n[VEK]\r\nMinutes=45\r\n"), ReadBytes(path_));
+#else
+  // Ours reads it as the three bytes of its UTF-8 form and keeps those.
+  EXPECT_EQ("a\xED\xA0\x80" "b", Read("Latest", "Job0", "x", path_));
+  EXPECT_EQ(Utf16Be(u"[Latest]\r\nJob0=a\xDCED\xDCA0\xDC80" u"b\r\n[VEK]\r\nMinutes=45\r\n"),
+            ReadBytes(path_));
+#endif
 }
 
 TEST_F(ProfileContract, UnchangedValueLeavesFileUntouched) {
