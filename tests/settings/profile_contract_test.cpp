@@ -507,6 +507,18 @@ TEST_F(ProfileContract, BytesNotUtf8WrittenToAUtf16File) {
 #endif
 }
 
+TEST_F(ProfileContract, BytesNotUtf8WrittenToAUtf8MarkedFile) {
+  WriteBytes(path_, MarkedUtf8(u"[VEK]\r\nMinutes=5\r\n"));
+  ASSERT_TRUE(Write("VEK", "LogFile", "\x80\x81\x9D\xFF", path_));
+  EXPECT_EQ("\x80\x81\x9D\xFF", Read("VEK", "LogFile", "x", path_));
+#ifdef _WIN32
+  EXPECT_EQ(MarkedUtf8(u"[VEK]\r\nMinutes=5\r\nLogFile=\u20ac\u0081\u009d\u00ff\r\n"),
+            ReadBytes(path_));
+#else
+  EXPECT_EQ("\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\nLogFile=\x80\x81\x9D\xFF\r\n", ReadBytes(path_));
+#endif
+}
+
 // A half without its partner is no character, but a write elsewhere must not
 // take it out of the line it is in.
 TEST_F(ProfileContract, UnpairedHalfInAUtf16FileSurvivesAWrite) {
