@@ -1,9 +1,10 @@
 # A StatusNotifierItem host on a private bus: a start after a long break
 # (quit marker, then the automatic prompt), Esc; the item's Activate (a
 # left click in the host) opens the prompt, an answer with a two-byte
-# letter is logged (typed lower case: xdotool types an upper-case umlaut
-# as lower case); SIGTERM, as at the end of the session, writes QuitTime
-# and ends the program.
+# letter is logged (pasted: xdotool types a letter missing from the
+# keyboard map by remapping a key for a moment, and a busy program may read
+# the key after the map was put back); SIGTERM, as at the end of the
+# session, writes QuitTime and ends the program.
 scenario() {
   sni_tray
   local t0 t1 t2 quit=1797800000 item
@@ -24,11 +25,14 @@ scenario() {
   wait_prompt 5 || fail "Activate opened no prompt"
   read_prompt
   expect_eq "on request through the item" "$(val answer.enabled)/$(val focus)" "1/answer"
-  keys ctrl+a BackSpace
-  type_text "Zürich besuchen"
+  bg clipowner "$LE_WORK/clipowner" "Zürich besuchen"
+  local clip=$LE_LAST
+  wait_for 5 grep -q '^ready' "$S/clipowner.log" || fail "nothing on the clipboard"
+  keys ctrl+a BackSpace ctrl+v
   keys Return
   wait_no_prompt 5 || fail "Enter did not close the prompt"
   t1=$(now)
+  end_pid "$clip"
   expect_log "the answer in UTF-8" "$LOG" "$t0" "$t1" \
     "$(stamp $quit)"$'\t-quit-\r\n\r\n@STAMP@\tZürich besuchen\r\n'
 
