@@ -81,61 +81,10 @@ e2e_copy_template() {
 
 # ---------------------------------------------------------------- scenario frame
 
-E2E_FAILS=0
 E2E_BG_PIDS=()
 
-say() { printf '%s\n' "$*" | tee -a "$S/scenario.log"; }
-
-fail() {
-  say "FAIL: $*"
-  E2E_FAILS=$((E2E_FAILS + 1))
-  exit 1
-}
-
-# Records a failed check and goes on.
-miss() {
-  say "FAIL: $*"
-  E2E_FAILS=$((E2E_FAILS + 1))
-}
-
-pass() { say "ok: $*"; }
-
-expect_eq() {  # DESCRIPTION ACTUAL EXPECTED
-  if [ "$2" == "$3" ]; then pass "$1"; else miss "$1: got '$2', expected '$3'"; fi
-}
-
-expect_range() {  # DESCRIPTION VALUE LOW HIGH
-  if [[ $2 =~ ^-?[0-9]+$ ]] && (($2 >= $3 && $2 <= $4)); then
-    pass "$1 ($2)"
-  else
-    miss "$1: got '$2', expected $3..$4"
-  fi
-}
-
-expect_near() {  # DESCRIPTION VALUE TARGET TOLERANCE
-  expect_range "$1" "$2" $(($3 - $4)) $(($3 + $4))
-}
-
-# Compares a file with the text it should hold, byte for byte (cmp, so
-# not even a NUL byte, which shell strings cannot hold, goes unseen); on a
-# difference both are kept beside the scenario's log and shown as bytes.
-expect_bytes() {  # DESCRIPTION FILE EXPECTED
-  local base=$S/mismatch-${1//[^A-Za-z0-9]/_}
-  printf '%s' "$3" >"$base.expected"
-  if [ -f "$2" ]; then cp "$2" "$base.actual"; else : >"$base.actual"; fi
-  if cmp -s "$base.actual" "$base.expected"; then
-    rm -f "$base.actual" "$base.expected"
-    pass "$1: bytes as expected"
-    return
-  fi
-  miss "$1: bytes differ (see $base.*)"
-  {
-    echo "--- actual"
-    od -c "$base.actual"
-    echo "--- expected"
-    od -c "$base.expected"
-  } | tee -a "$S/scenario.log" | head -60
-}
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # Ends a process this shell started, if it still runs: by PID, and only
 # while it is still our child (an ended one's number may belong to someone
@@ -168,7 +117,7 @@ e2e_cleanup() {
     say "FAIL: scenario ran out of time (${E2E_TIME_LIMIT}s)"
     rc=1
   fi
-  [ "$E2E_FAILS" -gt 0 ] && rc=1
+  [ "$CHECK_FAILS" -gt 0 ] && rc=1
   # The program's files stay as artefacts; the prefix (some 60 MB) only
   # when something failed.
   if [ -n "${VEK_DIR:-}" ] && [ -d "$VEK_DIR" ]; then
@@ -179,7 +128,7 @@ e2e_cleanup() {
     rm -rf "$WINEPREFIX"
     say "PASS $E2E_NAME"
   else
-    say "FAILED $E2E_NAME ($E2E_FAILS failed checks)"
+    say "FAILED $E2E_NAME ($CHECK_FAILS failed checks)"
   fi
   exit "$rc"
 }

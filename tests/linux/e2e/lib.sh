@@ -11,31 +11,9 @@
 # Checks record a failure and go on; `fail` ends the scenario at once.
 
 LE_PY=/usr/bin/python3  # Debian's, with pyatspi and gi
-LE_FAILS=0
 
-say() { printf '%s\n' "$*" | tee -a "$S/scenario.log"; }
-fail() { say "FAIL: $*"; LE_FAILS=$((LE_FAILS + 1)); exit 1; }
-miss() { say "FAIL: $*"; LE_FAILS=$((LE_FAILS + 1)); }
-pass() { say "ok: $*"; }
-
-expect_eq() {  # DESCRIPTION ACTUAL EXPECTED
-  if [ "$2" == "$3" ]; then pass "$1"; else miss "$1: got '$2', expected '$3'"; fi
-}
-
-# A file against the bytes it should hold (cmp); both kept on a difference.
-expect_bytes() {  # DESCRIPTION FILE EXPECTED
-  local base=$S/mismatch-${1//[^A-Za-z0-9]/_}
-  printf '%s' "$3" >"$base.expected"
-  if [ -f "$2" ]; then cp "$2" "$base.actual"; else : >"$base.actual"; fi
-  if cmp -s "$base.actual" "$base.expected"; then
-    rm -f "$base.actual" "$base.expected"
-    pass "$1: bytes as expected"
-  else
-    miss "$1: bytes differ (see $base.*)"
-    { echo "--- actual"; od -c "$base.actual"; echo "--- expected"; od -c "$base.expected"; } |
-      tee -a "$S/scenario.log" | head -40
-  fi
-}
+# shellcheck source=../../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 
 # Polls COMMAND until it succeeds, up to SECONDS.
 wait_for() {  # SECONDS COMMAND...
@@ -99,10 +77,10 @@ le_cleanup() {
   done
   [ -n "$left" ] && { say "FAIL: processes left: $left"; rc=1; }
   [ -f "$S/timed-out" ] && { say "FAIL: ran out of time (${LE_TIME_LIMIT}s)"; rc=1; }
-  [ "$LE_FAILS" -gt 0 ] && rc=1
+  [ "$CHECK_FAILS" -gt 0 ] && rc=1
   mkdir -p "$S/files"
   cp -p "$HOME/.config/vek/vek.ini" "$HOME/.local/share/vek/vek.log" "$S/files/" 2>/dev/null
-  if [ "$rc" -eq 0 ]; then say "PASS $LE_NAME"; else say "FAILED $LE_NAME ($LE_FAILS failed checks)"; fi
+  if [ "$rc" -eq 0 ]; then say "PASS $LE_NAME"; else say "FAILED $LE_NAME ($CHECK_FAILS failed checks)"; fi
   exit "$rc"
 }
 
