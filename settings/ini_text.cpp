@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "utf8.h"
+
 namespace IniText {
 namespace {
 
@@ -296,52 +298,6 @@ constexpr uint32_t kByteUnits = 0xDC00;
 bool IsHighHalf(uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool IsLowHalf(uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-void PutUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Length of the UTF-8 character at `p` (shortest form, no halves of a pair,
-// at most U+10FFFF), 0 when there is none; `code` receives its value.
-size_t Utf8Character(const unsigned char* p, const unsigned char* end, uint32_t& code) {
-  const unsigned char b = *p;
-  if (b < 0x80) {
-    code = b;
-    return 1;
-  }
-  size_t length;
-  uint32_t minimum;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2, minimum = 0x80, code = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3, minimum = 0x800, code = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4, minimum = 0x10000, code = b & 0x07;
-  } else {
-    return 0;
-  }
-  if (static_cast<size_t>(end - p) < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (p[i] & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || IsHighHalf(code) || IsLowHalf(code)) return 0;
-  return length;
-}
-
 std::string DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
   auto unit = [&](size_t i) -> uint32_t {
     const uint32_t first = p[i];
@@ -364,7 +320,7 @@ std::string DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
       // A character; an other unpaired half gets the three bytes of its
       // UTF-8 form: no character, but a read sees something and a write
       // keeps what the read saw.
-      PutUtf8(text, c);
+      Utf8::Append(text, c);
     }
   }
   return text;
@@ -385,7 +341,7 @@ std::string EncodeUtf16(const std::string& text, bool bigEndian) {
   const unsigned char* end = reinterpret_cast<const unsigned char*>(body.end);
   while (p < end) {
     uint32_t c;
-    size_t length = Utf8Character(p, end, c);
+    size_t length = static_cast<size_t>(Utf8::CharacterAt(p, end, &c));
     if (length == 0) {
       c = kByteUnits + *p;
       length = 1;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "utf8.h"
+
 namespace AnswerText {
 namespace {
 
@@ -14,53 +16,10 @@ const char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void PutCodePoint(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Length of the valid UTF-8 sequence at `i` (shortest form, no surrogates,
-// at most U+10FFFF), 0 when there is none; `code` receives its value.
+// The UTF-8 character at `i`, as Utf8::CharacterAt.
 int SequenceAt(std::string_view s, std::size_t i, std::uint32_t* code) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i);
-  if (b < 0x80) {
-    *code = b;
-    return 1;
-  }
-  int length;
-  std::uint32_t c, lowest;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2, c = b & 0x1F, lowest = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3, c = b & 0x0F, lowest = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4, c = b & 0x07, lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  for (int k = 1; k < length; ++k) {
-    unsigned char t = byte(i + k);
-    if ((t & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (t & 0x3F);
-  }
-  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  *code = c;
-  return length;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  return Utf8::CharacterAt(bytes + i, bytes + s.size(), code);
 }
 
 std::string DecodeCp1252(std::string_view bytes) {
@@ -71,9 +30,9 @@ std::string DecodeCp1252(std::string_view bytes) {
     if (b < 0x80) {
       out += ch;
     } else if (b < 0xA0) {
-      PutCodePoint(out, kCp1252High[b - 0x80]);
+      Utf8::Append(out, kCp1252High[b - 0x80]);
     } else {
-      PutCodePoint(out, b);  // Latin-1 above 0x9F
+      Utf8::Append(out, b);  // Latin-1 above 0x9F
     }
   }
   return out;
@@ -86,7 +45,7 @@ std::string DecodeUtf8Replacing(std::string_view bytes) {
     std::uint32_t c;
     int n = SequenceAt(bytes, i, &c);
     if (n == 0) {
-      PutCodePoint(out, 0xFFFD);
+      Utf8::Append(out, 0xFFFD);
       ++i;
     } else {
       out.append(bytes.data() + i, n);
