@@ -1,9 +1,18 @@
 # The "LogFile" setting: an existing folder gets the log under the name
 # given (nothing beside the program). A missing folder takes nothing, but
 # nothing is lost either: no message, the prompt closes as usual, the answer
-# still becomes "Job0", and the due quit marker and the answer wait in the
-# settings file with their stamps; once the folder exists, the next answer
-# brings them into the log, in order, before itself.
+# still becomes "Job0", the due quit marker and the answer wait in the
+# settings file with their stamps, and a balloon at the tray icon says so
+# (kept as notice.png); once the folder exists, the next answer brings them
+# into the log, in order, before itself.
+# Visible balloons of the taskbar (tooltip windows of another process).
+notices() {
+  drv <<'END'
+enum w
+END
+  grep -c 'class tooltips_class32 visible 1' <<<"$DRV_OUT" || true
+}
+
 scenario() {
   local row logfile unix marker quit=1000003600 b a b2 a2 waiting t
   mkdir -p "$WINEPREFIX/drive_c/logs"
@@ -28,6 +37,7 @@ END
     expect_no_log  # nothing beside the program
     if [ "$marker" = yes ]; then
       LOG=$WINEPREFIX/drive_c/$unix log_expect "quit $quit" "answer $b $a Reading"
+      expect_eq "$logfile: no notice by the tray" "$(notices)" 0
       ini_expect "[VEK]" "Silent=0" "Minutes=60" "LastCheck=@$b-$a" "QuitTime=@$b-$a" \
         "LogFile=$logfile" "[Latest]" "Job0=Reading"
       vek_alive && pass "keeps running" || miss "ended"
@@ -37,6 +47,9 @@ END
     fi
 
     [ -e "$WINEPREFIX/drive_c/${unix%/*}" ] && miss "the log's folder was created" || pass "no folder made"
+    # Told once, by a balloon at the tray icon that takes no focus.
+    expect_eq "$logfile: a notice by the tray" "$(notices)" 1
+    shot notice
     # The answer waits with the moment it was confirmed.
     waiting=$(ini_get Pending Record1)
     t=${waiting#\"A}
