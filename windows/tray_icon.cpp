@@ -12,6 +12,7 @@ constexpr UINT kIconId = 1;
 // The oldest form of the record: every taskbar takes it.
 constexpr DWORD kRecordSize = NOTIFYICONDATAA_V1_SIZE;
 static_assert(kRecordSize == 88, "the 88-byte notify record");
+constexpr UINT kNoticeMs = 30000;
 
 HWND g_window = nullptr;
 HICON g_normal = nullptr;
@@ -81,6 +82,8 @@ void ShowNotice(const char* title, const char* text) {
   lstrcpynA(data.szInfo, text, sizeof data.szInfo);
   lstrcpynA(data.szInfoTitle, title, sizeof data.szInfoTitle);
   data.dwInfoFlags = NIIF_WARNING;
+  // As long as the shell allows (newer ones follow the user's settings).
+  data.uTimeout = kNoticeMs;
   Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
