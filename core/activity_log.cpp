@@ -111,10 +111,10 @@ bool WriteRecord(std::FILE* file, const PendingRecords::Record& record) {
 }
 
 // Opens the log and never holds it. The waiting records, oldest first, then
-// `record` (if any) go in, each in one write, so a reader never sees half of
+// the new record's bytes (if any) go in, each in one write, so a reader never sees half of
 // one, and reach the device before this returns; if any fails, everything
 // written by this call is cut off again and waits.
-bool AppendAll(const PendingRecords::Record* record) {
+bool AppendAll(const char* bytes, int length) {
   if (g_logPath[0] == '\0') {
     g_problem = Problem::PathTooLong;
     return false;
@@ -133,7 +133,9 @@ bool AppendAll(const PendingRecords::Record* record) {
   for (int i = 0; written && i < PendingRecords::Count(); ++i) {
     written = WriteRecord(file, PendingRecords::At(i));
   }
-  if (written && record != nullptr) written = WriteRecord(file, *record);
+  if (written && length > 0) {
+    written = std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+  }
   written = written && FlushToDevice(file);
   int error = errno;
   // Half a record would glue the next one to it: cut back what went in.
@@ -148,14 +150,14 @@ bool AppendAll(const PendingRecords::Record* record) {
 }
 
 bool Append(const PendingRecords::Record* record) {
+  char bytes[LogRecord::kRecordSize];
+  int length = 0;
   if (record != nullptr) {
-    char bytes[LogRecord::kRecordSize];
-    int length;
     if (!Compose(*record, bytes, &length)) return false;  // no stamp, ever
   } else if (PendingRecords::Count() == 0) {
     return true;
   }
-  if (AppendAll(record)) {
+  if (AppendAll(bytes, length)) {
     PendingRecords::Clear();
     return true;
   }
