@@ -10,8 +10,8 @@
 namespace SettingsFile {
 namespace {
 
-// Values of section "VEK" are read with this size: up to 254 characters.
-constexpr int kValueSize = kPathSize - 1;
+// Values of section "VEK" are read with this size.
+constexpr int kValueSize = kLongestValue + 1;
 
 char settingsPath[kPathSize] = "VEK.INI";
 
@@ -95,7 +95,7 @@ StartupOptions LoadOptions() {
   // cut into the name of some other file, so the caller is told instead.
   char logFile[kPathSize + 1];
   ReadText(kSection, kLogFile, "", logFile, sizeof logFile);
-  options.logFileTooLong = Length(logFile) > kValueSize - 1;
+  options.logFileTooLong = Length(logFile) > kLongestValue;
   CopyText(options.logFileSetting, kValueSize, logFile);
   return options;
 }

@@ -42,12 +42,16 @@ int ReadInt(const char* section, const char* key);
 // Nonzero "Silent" turns the beeps off; read fresh at every beep.
 bool ReadSilent();
 
+// Values of section "VEK" hold up to this many characters; a longer
+// "LogFile" is too long to use.
+constexpr int kLongestValue = kPathSize - 2;
+
 struct StartupOptions {
   int minutes;
   Timestamp lastCheck;
   Timestamp previousQuitTime;
   char logFileSetting[kPathSize];
-  bool logFileTooLong;  // "LogFile" holds more than 254 characters
+  bool logFileTooLong;  // "LogFile" holds more than kLongestValue characters
 };
 
 // The start-up reads, with "Silent" and "Minutes" normalised in the file.

@@ -30,11 +30,29 @@ bool ReadSetting(const std::string& settings, const char* key, std::string* valu
   path = full;
 #endif
   SettingsFile::UsePath(path.c_str());
-  char text[kPathSize];
+  // One byte more than a path may have, so a longer value is seen as such
+  // and never read as the cut name of some other file.
+  char text[kPathSize + 1];
   // A marker no real value holds tells "missing" from "empty".
-  SettingsFile::ReadText(SettingsFile::kSection, key, "\x01", text, kPathSize - 1);
+  SettingsFile::ReadText(SettingsFile::kSection, key, "\x01", text, sizeof text);
   if (std::strcmp(text, "\x01") == 0) return false;
   *value = text;
+  return true;
+}
+
+// The settings file's "LogFile", else `fallback`.
+bool LogFrom(const std::string& settings, const std::string& fallback, Found* found, std::string* error) {
+  std::string value;
+  if (!ReadSetting(settings, SettingsFile::kLogFile, &value) || value.empty()) {
+    found->log = fallback;
+    return true;
+  }
+  if (value.size() > static_cast<std::size_t>(SettingsFile::kLongestValue)) {
+    *error = "the LogFile setting in '" + settings + "' is longer than " + std::to_string(SettingsFile::kLongestValue) +
+             " characters, too long for VEK to write that log";
+    return false;
+  }
+  found->log = value;
   return true;
 }
 
@@ -66,7 +84,6 @@ bool ReadMinutes(const std::string& settings, long long* minutes) {
 }
 
 bool Default(Found* found, std::string* error) {
-  std::string logSetting;
 #ifdef _WIN32
   char program[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, program, sizeof program);
@@ -76,12 +93,7 @@ bool Default(Found* found, std::string* error) {
   }
   std::string folder = Folder(program);
   found->settings = folder + "VEK.INI";
-  if (ReadSetting(found->settings, SettingsFile::kLogFile, &logSetting) && !logSetting.empty()) {
-    found->log = logSetting;
-  } else {
-    found->log = folder + "VEK.LOG";
-  }
-  return true;
+  return LogFrom(found->settings, folder + "VEK.LOG", found, error);
 #else
   const char* home = std::getenv("HOME");
   auto base = [&](const char* variable, const char* fallback, std::string* out) {
@@ -101,12 +113,7 @@ bool Default(Found* found, std::string* error) {
     return false;
   }
   found->settings = config + "/vek/vek.ini";
-  if (ReadSetting(found->settings, SettingsFile::kLogFile, &logSetting) && !logSetting.empty()) {
-    found->log = logSetting;
-  } else {
-    found->log = data + "/vek/vek.log";
-  }
-  return true;
+  return LogFrom(found->settings, data + "/vek/vek.log", found, error);
 #endif
 }
 

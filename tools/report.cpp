@@ -30,6 +30,13 @@ constexpr Timestamp kMinute = 60;
 // real setting, and far from overflowing.
 constexpr long long kLongestIntervalMinutes = 10LL * 366 * 24 * 60;
 
+bool IsDevice(unsigned mode) {
+#ifdef S_IFBLK
+  if ((mode & S_IFMT) == S_IFBLK) return true;
+#endif
+  return (mode & S_IFMT) == S_IFCHR;
+}
+
 int WeekdayNumber(const std::string& name) {
   static const char* const kNames[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
   for (int i = 0; i < 7; ++i) {
@@ -134,6 +141,12 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
       std::string why = std::strerror(errno);
       return fail(kExitCannotRead, "cannot read the log '" + found.log + "': " + why +
                                        (o.log.empty() ? " (name the log, or see --help for where it is looked for)" : ""));
+    }
+    // A device (/dev/zero, NUL, CON) never ends or waits for typing; a pipe
+    // is fine, it is how a log comes through <(...).
+    if (fstat(fileno(file), &info) == 0 && IsDevice(info.st_mode)) {
+      std::fclose(file);
+      return fail(kExitCannotRead, "'" + found.log + "' is a device, not a log");
     }
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(standardInput ? nullptr : file, std::fclose);
