@@ -21,8 +21,12 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
+// Says which invariant broke before stopping, so a finding reads at once.
+#define Require(condition) RequireAt(condition, #condition, __LINE__)
+void RequireAt(bool condition, const char* text, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "report_fuzz.cpp:%d: invariant broken: %s\n", line, text);
+  __builtin_trap();
 }
 
 class Checker : public StretchSink {

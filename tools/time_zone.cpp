@@ -294,7 +294,16 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error) {
 // ------------------------------------------------------------ local clock
 
 namespace {
-constexpr Timestamp kHalfWindow = 2 * kDay;
+// Offsets are at most 25 hours either way, so the readings of one local
+// time lie within this of each other: a reading is trusted only where the
+// window reaches this far on both sides, or a reading just past its edge,
+// under an offset the window has not seen, would be missed.
+constexpr Timestamp kReadingSpread = 50 * 3600;
+constexpr Timestamp kHalfWindow = 5 * kDay;
+}
+
+bool LocalClock::CoversReadings(Timestamp utc) const {
+  return utc - kReadingSpread >= windowFrom_ && utc + kReadingSpread <= windowTo_;
 }
 
 Timestamp LocalClock::FindChange(Timestamp low, Timestamp high) const {
@@ -343,7 +352,7 @@ Timestamp LocalClock::ToInstant(std::int64_t local, Timestamp notBefore) {
   // Fast path: one offset across the window, and the reading inside it.
   if (pieces_.size() == 1) {
     Timestamp t = local - pieces_[0].offset;
-    if (Covers(t)) return t;
+    if (CoversReadings(t)) return t;
   }
   // Readings: for each offset of the window, the moment that shows `local`
   // under it, if that offset is the one in force then.
@@ -353,7 +362,7 @@ Timestamp LocalClock::ToInstant(std::int64_t local, Timestamp notBefore) {
     bool inside = true;
     for (const Piece& p : pieces_) {
       Timestamp t = local - p.offset;
-      if (!Covers(t)) {
+      if (!CoversReadings(t)) {
         inside = false;
         break;
       }

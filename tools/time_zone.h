@@ -83,6 +83,7 @@ class LocalClock {
   };
   void Survey(Timestamp around);
   bool Covers(Timestamp utc) const { return utc >= windowFrom_ && utc <= windowTo_; }
+  bool CoversReadings(Timestamp utc) const;
   int PieceOffset(Timestamp utc) const;
   Timestamp FindChange(Timestamp low, Timestamp high) const;
 

@@ -135,6 +135,13 @@ TEST(TimeZoneTest, LocalTimesTakeTheReadingThatKeepsTheOrder) {
         TimeZone::LocalClock used(*zone);
         used.ToInstant(CivilTime::LocalSeconds({2020, 6, 1, 0, 0, 0}), kLongAgo);
         EXPECT_EQ(used.ToInstant(CivilTime::LocalSeconds(c.local), c.notBefore), c.utc);
+        // Clocks that last looked at moments in the week around: wherever
+        // their cached span ends, even between the readings, the answer holds.
+        for (Timestamp before = -7 * 86400; before <= 7 * 86400; before += 37 * 60) {
+          TimeZone::LocalClock near(*zone);
+          near.ToInstant(near.ToLocal(c.utc + before), kLongAgo);
+          ASSERT_EQ(near.ToInstant(CivilTime::LocalSeconds(c.local), c.notBefore), c.utc) << "looked at " << before;
+        }
       }
     }
   }
