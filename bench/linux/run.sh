@@ -50,31 +50,15 @@ kLimitSeconds=20        # for any one thing awaited
 # programs, then trayer, the bus and Xvfb), then any other marked one.
 export VEK_BENCH_MARK="$W/$$"
 pids=()
-marked_pids() {
-  local f pid
-  for f in /proc/[0-9]*/environ; do
-    pid=${f#/proc/}
-    pid=${pid%/environ}
-    [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
-    grep -qzx "VEK_BENCH_MARK=$VEK_BENCH_MARK" "$f" 2>/dev/null && echo "$pid"
-  done
-}
-end_pid() {  # PID: TERM, then KILL after a second
-  local i
-  kill "$1" 2>/dev/null || return 0
-  for ((i = 0; i < 20; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  kill -9 "$1" 2>/dev/null
-}
+# shellcheck source=../../tests/support/processes.sh
+source "$root/tests/support/processes.sh"
 cleanup() {
-  local pid
+  local pid mark="VEK_BENCH_MARK=$VEK_BENCH_MARK"
   trap '' INT TERM
   export -n VEK_BENCH_MARK
   for pid in $(printf '%s\n' "${pids[@]}" | tac); do end_pid "$pid"; done
-  for pid in $(marked_pids); do end_pid "$pid"; done
-  [ -z "$(marked_pids)" ] || echo "processes left: $(marked_pids | tr '\n' ' ')" >&2
+  for pid in $(marked_pids "$mark"); do end_pid "$pid"; done
+  [ -z "$(marked_pids "$mark")" ] || echo "processes left: $(marked_pids "$mark" | tr '\n' ' ')" >&2
   rm -rf "$W"
 }
 trap cleanup EXIT

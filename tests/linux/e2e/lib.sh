@@ -37,26 +37,8 @@ bg() {  # LOGNAME COMMAND...: starts COMMAND in the background, marked
   LE_PIDS+=("$LE_LAST")
 }
 
-# Every process holding this scenario's mark, whoever its parent is now.
-marked_pids() {
-  local f pid
-  for f in /proc/[0-9]*/environ; do
-    pid=${f#/proc/}
-    pid=${pid%/environ}
-    [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
-    grep -qzx "VEK_E2E_MARK=$VEK_E2E_MARK" "$f" 2>/dev/null && echo "$pid"
-  done
-}
-
-end_pid() {  # PID: TERM, then KILL after a second
-  local pid=$1 i
-  kill "$pid" 2>/dev/null || return 0
-  for ((i = 0; i < 20; i++)); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  kill -9 "$pid" 2>/dev/null
-}
+# shellcheck source=../../support/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/processes.sh"
 
 le_cleanup() {
   local rc=$? pid left i
@@ -67,11 +49,11 @@ le_cleanup() {
   kill "$LE_WATCHDOG" 2>/dev/null
   # The program first, then the hosts, the bus and the display.
   for pid in $(printf '%s\n' "${LE_PIDS[@]}" | tac); do end_pid "$pid"; done
-  for pid in $(marked_pids); do
+  for pid in $(marked_pids "VEK_E2E_MARK=$VEK_E2E_MARK"); do
     [ "$pid" = "$LE_WATCHDOG" ] || end_pid "$pid"
   done
   for ((i = 0; i < 40; i++)); do
-    left=$(marked_pids | grep -vx "${LE_WATCHDOG:-x}" | tr '\n' ' ')
+    left=$(marked_pids "VEK_E2E_MARK=$VEK_E2E_MARK" | grep -vx "${LE_WATCHDOG:-x}" | tr '\n' ' ')
     [ -z "$left" ] && break
     sleep 0.05
   done
