@@ -41,9 +41,9 @@ void Problems::Write(std::FILE* to) const {
   if (rest > 0) {
     std::fprintf(to, "vek-report: %s: %" PRId64 " more problem lines (%" PRId64
                      " not records, %" PRId64 " going back in time, %" PRId64
-                     " with a wrong weekday in all)\n",
+                     " with a wrong weekday, %" PRId64 " after now in all)\n",
                  fileName_.c_str(), rest, CountOf(Kind::NotARecord), CountOf(Kind::Backwards),
-                 CountOf(Kind::WrongWeekday));
+                 CountOf(Kind::WrongWeekday), CountOf(Kind::AfterNow));
   }
 }
 
@@ -72,6 +72,9 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
 }
 
 namespace {
+
+// A record VEK appends while the report reads is a little after its now.
+constexpr Timestamp kAfterNowAllowed = 3600;
 
 // Short texts compared eight bytes at a time, without a call: this runs for
 // every record, on the one thread that must keep the log's order.
@@ -104,6 +107,10 @@ int LogScan::Spelling(const char* answer, int length) {
 
 void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
   Timestamp at = clock_.ToInstant(local, last_);
+  if (now_ != INT64_MAX && at > now_ + kAfterNowAllowed) {
+    problems_.Add(Problems::Kind::AfterNow, line, "time stamp is " + Clock(at - now_) + " after now; left out");
+    return;
+  }
   if (at < last_) {
     // Clock set back, or lines moved: the record is kept but held at the
     // previous moment, so the stretch before it gets no negative time.

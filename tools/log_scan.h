@@ -31,12 +31,12 @@ class RecordSink {
 // name and line number, then counts.
 class Problems {
  public:
-  enum class Kind { NotARecord, Backwards, WrongWeekday };
+  enum class Kind { NotARecord, Backwards, WrongWeekday, AfterNow };
   static constexpr int kShown = 5;
 
   explicit Problems(std::string fileName) : fileName_(std::move(fileName)) {}
   void Add(Kind kind, std::int64_t line, const std::string& detail);
-  std::int64_t Count() const { return counts_[0] + counts_[1] + counts_[2]; }
+  std::int64_t Count() const { return counts_[0] + counts_[1] + counts_[2] + counts_[3]; }
   std::int64_t CountOf(Kind kind) const { return counts_[static_cast<int>(kind)]; }
   // "vek-report: " lines, one per shown problem, then one with the rest.
   void Write(std::FILE* to) const;
@@ -44,7 +44,7 @@ class Problems {
 
  private:
   std::string fileName_;
-  std::int64_t counts_[3] = {0, 0, 0};
+  std::int64_t counts_[4] = {0, 0, 0, 0};
   std::vector<std::string> shown_;
 };
 
@@ -88,6 +88,10 @@ class LogScan : public LineSink {
   // After the last line: hands over a quit marker still waiting for its
   // empty line.
   void Finish();
+  // Records stamped well after `now` (a clock set wrong, a typing error in
+  // a hand-edited line) are left out with a notice: taken as they are, the
+  // time up to them would be years of nothing.
+  void LeaveOutAfter(Timestamp now) { now_ = now; }
 
   std::int64_t records() const { return records_; }
 
@@ -115,6 +119,7 @@ class LogScan : public LineSink {
   LineParser parser_;
   Pending pending_;
   Timestamp last_ = INT64_MIN;
+  Timestamp now_ = INT64_MAX;
   std::int64_t lastLine_ = 0;
   std::int64_t records_ = 0;
 };

@@ -227,6 +227,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   ReportRange::RangeClip clip(range, fan);
   Attribution attribution(rules, clip);
   LogScan scan(clock, answers, problems, attribution);
+  scan.LeaveOutAfter(now);
 
   ReadOutcome read = ScanLog(file, scan);
   scan.Finish();

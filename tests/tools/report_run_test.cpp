@@ -294,13 +294,14 @@ TEST_F(ReportRunTest, RangesCutStretchesAtTheirBounds) {
 TEST_F(ReportRunTest, PeriodsAreRowsInOrder) {
   std::string log = Answer("Thu Dec 31 23:00:00 2026", "Party") + Answer("Fri Jan 01 01:00:00 2027", "Sleep") +
                     Quit("Fri Jan 01 02:00:00 2027");
-  Outcome o = Run(log, {"--per", "month", "--interval", "120"});
+  const std::string later = "2027-02-01 00:00:00";
+  Outcome o = Run(log, {"--per", "month", "--interval", "120", "--now", later});
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(o.out, Csv({"month,start,end,tracked_seconds,unanswered_seconds,not_running_seconds,most_time_on,"
                         "most_time_seconds",
                         "2026-12-01,2026-12-01T00:00:00+00:00,2027-01-01T00:00:00+00:00,3600,0,0,Party,3600",
                         "2027-01-01,2027-01-01T00:00:00+00:00,2027-02-01T00:00:00+00:00,7200,0,0,Party,3600"}));
-  o = Run(log, {"--timeline", "--interval", "120"});
+  o = Run(log, {"--timeline", "--interval", "120", "--now", later});
   EXPECT_EQ(o.out, Csv({"start,end,seconds,kind,answer",
                         "2026-12-31T23:00:00+00:00,2027-01-01T00:00:00+00:00,3600,answer,Party",
                         "2027-01-01T00:00:00+00:00,2027-01-01T01:00:00+00:00,3600,answer,Party",
@@ -358,6 +359,19 @@ TEST_F(ReportRunTest, BadInput) {
        kExitOk,
        {"the last line (15 bytes) has no line end yet"},
        "4200"},
+      {"a stamp far after now (a clock set wrong, a typing error) is left out",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Fri Dec 31 09:00:00 9999", "Code") +
+           Answer("Mon Dec 21 09:10:00 2026", "Tea"),
+       {"--now", "2026-12-21 10:00:00"},
+       kExitOk,
+       {"VEK.LOG:2: time stamp is 69890111:00:00 after now; left out"},
+       "3600"},
+      {"a record up to an hour after now is one VEK is writing: counted",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 10:59:00 2026", "Code"),
+       {"--now", "2026-12-21 10:00:00", "--strict"},
+       kExitOk,
+       {},
+       "3900"},  // Mail up to the cap, then unanswered up to Code
       {"an empty log", "", {}, kExitEmptyLog, {"holds no records"}, ""},
       {"a log of nothing but junk", many, {}, kExitEmptyLog, {"VEK.LOG:1: not a record", "holds no records"}, ""},
       {"a range with nothing in it",
