@@ -28,11 +28,8 @@ std::string Quote(const char* text, int length) {
 
 }  // namespace
 
-void Problems::Add(Kind kind, std::int64_t line, const std::string& detail) {
-  ++counts_[static_cast<int>(kind)];
-  if (static_cast<int>(shown_.size()) < kShown) {
-    shown_.push_back(fileName_ + ":" + std::to_string(line) + ": " + detail);
-  }
+void Problems::Show(std::int64_t line, const std::string& detail) {
+  shown_.push_back(fileName_ + ":" + std::to_string(line) + ": " + detail);
 }
 
 void Problems::Write(std::FILE* to) const {
@@ -108,15 +105,17 @@ int LogScan::Spelling(const char* answer, int length) {
 void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
   Timestamp at = clock_.ToInstant(local, last_);
   if (now_ != INT64_MAX && at > now_ + kAfterNowAllowed) {
-    problems_.Add(Problems::Kind::AfterNow, line, "time stamp is " + Clock(at - now_) + " after now; left out");
+    problems_.Add(Problems::Kind::AfterNow, line,
+                  [&] { return "time stamp is " + Clock(at - now_) + " after now; left out"; });
     return;
   }
   if (at < last_) {
     // Clock set back, or lines moved: the record is kept but held at the
     // previous moment, so the stretch before it gets no negative time.
-    problems_.Add(Problems::Kind::Backwards, line,
-                  "time stamp is " + Clock(last_ - at) + " before that of line " +
-                      std::to_string(lastLine_) + "; counted from there");
+    problems_.Add(Problems::Kind::Backwards, line, [&] {
+      return "time stamp is " + Clock(last_ - at) + " before that of line " + std::to_string(lastLine_) +
+             "; counted from there";
+    });
     at = last_;
   }
   last_ = at;
@@ -139,7 +138,7 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
     case LogRecord::Kind::EmptyLine:
       return;
     case LogRecord::Kind::NotARecord:
-      problems_.Add(Problems::Kind::NotARecord, number, "not a record: " + Quote(line.text, line.length));
+      problems_.Add(Problems::Kind::NotARecord, number, [&] { return "not a record: " + Quote(line.text, line.length); });
       return;
     case LogRecord::Kind::Answer:
     case LogRecord::Kind::QuitMarker:
@@ -147,13 +146,13 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
   }
   if (!line.weekdayAgrees) {
     // The date is the record's; a weekday that does not fit it was edited.
-    LogRecord::LineView view;
-    LogRecord::ParseLineView(line.text, line.length, &view);
-    problems_.Add(Problems::Kind::WrongWeekday, number,
-                  std::string("the weekday does not fit the date, a ") +
-                      kDayNames[CivilTime::WeekdayOfDays(
-                          CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))] +
-                      "; the date is used");
+    problems_.Add(Problems::Kind::WrongWeekday, number, [&] {
+      LogRecord::LineView view;
+      LogRecord::ParseLineView(line.text, line.length, &view);
+      return std::string("the weekday does not fit the date, a ") +
+             kDayNames[CivilTime::WeekdayOfDays(CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))] +
+             "; the date is used";
+    });
   }
   if (line.kind == LogRecord::Kind::QuitMarker) {
     pending_ = {true, line.local, number};

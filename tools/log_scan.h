@@ -35,7 +35,13 @@ class Problems {
   static constexpr int kShown = 5;
 
   explicit Problems(std::string fileName) : fileName_(std::move(fileName)) {}
-  void Add(Kind kind, std::int64_t line, const std::string& detail);
+  // `detail()` gives the text; it is called only for a problem shown in
+  // full, as a log may have millions of them.
+  template <typename Detail>
+  void Add(Kind kind, std::int64_t line, Detail detail) {
+    ++counts_[static_cast<int>(kind)];
+    if (static_cast<int>(shown_.size()) < kShown) Show(line, detail());
+  }
   std::int64_t Count() const { return counts_[0] + counts_[1] + counts_[2] + counts_[3]; }
   std::int64_t CountOf(Kind kind) const { return counts_[static_cast<int>(kind)]; }
   // "vek-report: " lines, one per shown problem, then one with the rest.
@@ -43,6 +49,8 @@ class Problems {
   const std::string& fileName() const { return fileName_; }
 
  private:
+  void Show(std::int64_t line, const std::string& detail);
+
   std::string fileName_;
   std::int64_t counts_[4] = {0, 0, 0, 0};
   std::vector<std::string> shown_;

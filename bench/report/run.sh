@@ -22,6 +22,8 @@ if [ ! -s "$log" ]; then
 fi
 cat "$log" >/dev/null  # into the page cache
 zone='CET-1CEST,M3.5.0,M10.5.0/3'
+# The diary runs into 2031: "now" after its end, so every record counts.
+now=(--now "2032-01-01 00:00:00")
 
 # Best elapsed milliseconds of five runs, and the peak memory in KB.
 measure() {  # NAME COMMAND...
@@ -43,10 +45,12 @@ printf '%s: %s bytes, %s lines\n\n' "$log" "$(stat -c %s "$log")" "$(wc -l <"$lo
 printf '%-28s %11s %11s\n' "" "time" "peak memory"
 measure "wc -l" wc -l "$log"
 measure "cat" cat "$log"
-measure "summary" "$report" "$log" -r all --tz "$zone"
-measure "summary by category" "$report" "$log" -r all --tz "$zone" --by category
-measure "per month, csv" "$report" "$log" -r all --tz "$zone" --per month -f csv
-measure "per day, json" "$report" "$log" -r all --tz "$zone" --per day -f json
-measure "summary, zone database" "$report" "$log" -r all --tz Europe/Berlin
+measure "summary" "$report" "$log" "${now[@]}" -r all --tz "$zone"
+measure "summary by category" "$report" "$log" "${now[@]}" -r all --tz "$zone" --by category
+measure "per month, csv" "$report" "$log" "${now[@]}" -r all --tz "$zone" --per month -f csv
+measure "per day, json" "$report" "$log" "${now[@]}" -r all --tz "$zone" --per day -f json
+measure "summary, zone database" "$report" "$log" "${now[@]}" -r all --tz Europe/Berlin
+# Four years of the diary after this now: half a million problem lines.
+measure "summary, now in 2027" "$report" "$log" --now "2027-01-01 00:00:00" -r all --tz "$zone"
 echo
 awk -v s="$ms_summary" -v w="$ms_wc__l" 'BEGIN { printf "summary / wc -l: %.1fx (goal: 3x or less)\n", s / (w > 0 ? w : 1) }'
