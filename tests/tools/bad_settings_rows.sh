@@ -52,8 +52,9 @@ bad_make() {  # ROW: writes the row's settings file and log
       # Folders of 100 letters each: a reader that cut the value at 254
       # characters would find a log there, the trap, and read it.
       long=$(printf 'a%.0s' {1..100})/$(printf 'b%.0s' {1..100})/$(printf 'c%.0s' {1..100}).log
-      local shown=$BAD_LONG_PREFIX${long//\//\\}
-      [ "$BAD_LONG_PREFIX" = "${BAD_LONG_PREFIX#*\\}" ] && shown=$BAD_LONG_PREFIX$long
+      # The value in the program's own separators: those of the prefix.
+      local shown=$BAD_LONG_PREFIX$long
+      [[ $BAD_LONG_PREFIX == *\\* ]] && shown=$BAD_LONG_PREFIX${long//\//\\}
       local cut=${long:0:$((254 - ${#BAD_LONG_PREFIX}))}
       mkdir -p "$(dirname "$BAD_LONG_FOLDER$cut")"
       bad_log_bytes Trap Trap >"$BAD_LONG_FOLDER$cut"
@@ -83,7 +84,7 @@ bad_expect() {  # ROW
   esac
 }
 
-# Every file under the root with its size and checksum.
+# Every file under the root with its checksum.
 bad_listing() {
   (cd "$BAD_ROOT" && find . -type f -print0 | sort -z | xargs -0 -r md5sum)
 }
