@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kMostWorkers = 4;
 
-struct Block {
+// A cache line each: a worker writes its block's line list for every line
+// it parses, and blocks side by side belong to other threads at that time
+// (sharing a line cost a fifth of the whole pass).
+struct alignas(64) Block {
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;  // whole lines, each with its '\n'; or one cut line
   bool cut = false;      // the first kLongestLine bytes of an overlong line
