@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::size_t block = input.ConsumeIntegralInRange<std::size_t>(1, 300);
   // Now and then on several threads, which must give the same.
   bool parallel = input.ConsumeIntegralInRange<int>(0, 7) == 0;
+  // As the report does: records well after now left out.
+  bool leaveOutAfterNow = input.ConsumeBool();
   std::string log = input.ConsumeRemainingBytesAsString();
 
   std::string error;
@@ -89,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fan.Add(&clip);
   Attribution attribution(rules, fan);
   LogScan scan(clock, answers, problems, attribution);
+  if (leaveOutAfterNow) scan.LeaveOutAfter(rules.now);
 
   std::FILE* file = fmemopen(log.empty() ? nullptr : &log[0], log.size(), "rb");
   if (file == nullptr) return 0;
@@ -104,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Checker all2;
     Attribution attribution2(rules, all2);
     LogScan scan2(clock, answers2, problems2, attribution2);
+    if (leaveOutAfterNow) scan2.LeaveOutAfter(rules.now);
     std::FILE* again = fmemopen(&log[0], log.size(), "rb");
     ReadOutcome read2 = ReadLines(again, scan2);
     std::fclose(again);
@@ -115,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Require(scan.records() <= read.lines);
+  // Nothing counts past the last record kept, and none is kept much after now.
+  Require(!leaveOutAfterNow || !all.any || all.last <= rules.now + 3600);
   Require(!all.any || all.total == all.last - all.first);
   if (clipped.any) {
     Timestamp from = all.first > rangeFrom ? all.first : rangeFrom;
