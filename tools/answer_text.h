@@ -34,8 +34,13 @@ std::string_view CategoryOf(std::string_view utf8);
 // log can move the cursor, change colours or reorder what is shown.
 std::string Visible(std::string_view utf8);
 
-// Columns the text takes on a terminal, counted as one per code point
-// (wide East Asian characters are taken as one too).
+// Columns the text takes on a terminal: two for each wide or fullwidth East
+// Asian character and emoji, none for combining marks and zero-width ones,
+// one for the rest.
 int Width(std::string_view utf8);
+
+// The longest start of the text that takes at most `columns`, cut between
+// characters.
+std::string_view FitColumns(std::string_view utf8, int columns);
 
 }  // namespace AnswerText

@@ -22,17 +22,7 @@ const char* const kReset = "\x1b[0m";
 // Cut to `columns`, with an ellipsis where it was cut.
 std::string Fit(const std::string& text, int columns) {
   if (AnswerText::Width(text) <= columns) return text;
-  std::string out;
-  int width = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) != 0x80) {
-      if (width == columns - 1) break;
-      ++width;
-    }
-    out += text[i];
-  }
-  return out + "\u2026";
+  return std::string(AnswerText::FitColumns(text, columns - 1)) + "\u2026";
 }
 
 std::string PadRight(const std::string& text, int columns) {

@@ -74,4 +74,32 @@ TEST(AnswerTextTest, ControlCharactersAreShownNotSent) {
   }
 }
 
+struct WidthCase {
+  const char* name;
+  std::string text;
+  int columns;
+  std::string fitsInFive;  // the longest start that takes at most 5 columns
+};
+
+// Text tables line up on a terminal only if the columns are counted as the
+// terminal draws them.
+TEST(AnswerTextTest, ColumnsAreCountedAsATerminalDrawsThem) {
+  const WidthCase cases[] = {
+      {"ASCII", "Mail", 4, "Mail"},
+      {"Latin letters", "K\xC3\xA4se", 4, "K\xC3\xA4se"},
+      {"CJK ideographs are two each", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 6, "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"Hangul syllables", "\xED\x95\x9C\xEA\xB5\xAD", 4, "\xED\x95\x9C\xEA\xB5\xAD"},
+      {"fullwidth forms", "\xEF\xBD\x86\xEF\xBD\x95\xEF\xBD\x8C", 6, "\xEF\xBD\x86\xEF\xBD\x95"},
+      {"emoji", "ok \xF0\x9F\x91\x8D", 5, "ok \xF0\x9F\x91\x8D"},
+      {"a combining accent takes none", "Cafe\xCC\x81s", 5, "Cafe\xCC\x81s"},
+      {"zero-width space, word joiner", "a\xE2\x80\x8B" "b\xE2\x81\xA0" "c", 3, "a\xE2\x80\x8B" "b\xE2\x81\xA0" "c"},
+      {"a wide character never cut in half", "abcd\xE6\x97\xA5", 6, "abcd"},
+  };
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AnswerText::Width(c.text), c.columns);
+    EXPECT_EQ(AnswerText::FitColumns(c.text, 5), c.fitsInFive);
+  }
+}
+
 }  // namespace
