@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Require(scan.records() <= read.lines);
   // Nothing counts past the last record kept, and none is kept much after now.
-  Require(!leaveOutAfterNow || !all.any || all.last <= rules.now + 3600);
+  Require(!leaveOutAfterNow || !all.any || all.last <= rules.now + LogScan::kAfterNowAllowed);
   Require(!all.any || all.total == all.last - all.first);
   if (clipped.any) {
     Timestamp from = all.first > rangeFrom ? all.first : rangeFrom;

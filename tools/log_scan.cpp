@@ -70,9 +70,6 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
 
 namespace {
 
-// A record VEK appends while the report reads is a little after its now.
-constexpr Timestamp kAfterNowAllowed = 3600;
-
 // Short texts compared eight bytes at a time, without a call: this runs for
 // every record, on the one thread that must keep the log's order.
 bool SameBytes(const char* a, const char* b, std::size_t n) {

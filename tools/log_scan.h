@@ -100,6 +100,9 @@ class LogScan : public LineSink {
   // a hand-edited line) are left out with a notice: taken as they are, the
   // time up to them would be years of nothing.
   void LeaveOutAfter(Timestamp now) { now_ = now; }
+  // How far after now a record still counts: one VEK appends while the
+  // report reads is a little after the report's now.
+  static constexpr Timestamp kAfterNowAllowed = 3600;
 
   std::int64_t records() const { return records_; }
 
