@@ -1,5 +1,5 @@
 // The log's record format, both ways: any line parses without harm, and what
-// the writer composes the reader gives back.
+// the writer composes (an answer or the quit marker) the reader gives back.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +30,16 @@ void CheckRoundTrip(const LogRecord::LocalFields& when, const std::string& answe
   Kind expected = answer == "-quit-" && !aprilFirst ? Kind::QuitMarker : Kind::Answer;
   if (kind != expected || !SameFields(line.when, when)) __builtin_trap();
   if (kind == Kind::Answer && answer.compare(0, 79, line.answer) != 0) __builtin_trap();
+}
+
+// The quit marker's record: its line and the empty line after it.
+void CheckQuitMarker(const LogRecord::LocalFields& when) {
+  char record[LogRecord::kRecordSize];
+  int length = LogRecord::ComposeQuitMarker(when, record);
+  if (length < 4 || std::memcmp(record + length - 4, "\r\n\r\n", 4) != 0) __builtin_trap();
+  LogRecord::Line line;
+  if (LogRecord::ParseLine(record, length - 4, &line) != Kind::QuitMarker) __builtin_trap();
+  if (!SameFields(line.when, when)) __builtin_trap();
 }
 
 }  // namespace
@@ -66,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (!LogRecord::ParseStamp(stamp, LogRecord::kStampLength, &parsed)) __builtin_trap();
     if (!SameFields(parsed, fields) || !LogRecord::WeekdayAgrees(parsed)) __builtin_trap();
     CheckRoundTrip(fields, answer);
+    CheckQuitMarker(fields);
   }
   return 0;
 }
