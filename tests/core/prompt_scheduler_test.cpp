@@ -10,6 +10,7 @@
 
 #include "activity_log.h"
 #include "pending_records.h"
+#include "recent_answers.h"
 #include "settings_file.h"
 #include "test_support.h"
 #include "text.h"
@@ -450,6 +451,23 @@ TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
   EXPECT_EQ(Recent(0), "Mail");
   EXPECT_EQ(Mark("LastCheck"), T + kPromptSeconds);
   EXPECT_EQ(ActivityLog::PendingCount(), 1);
+}
+
+// Log and settings file on the same full disk (here: both folders gone):
+// the answer of one prompt is the first the next prompt offers.
+TEST_F(PromptSchedulerTest, AnswerIsOfferedNextEvenWhenNeitherFileCanBeWritten) {
+  SettingsFile::UsePath(dir_.File("gone/VEK.INI").c_str());
+  scheduler_.Start(SettingsFile::LoadOptions(), dir_.File("gone/VEK.LOG").c_str());
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  std::string offered;
+  frontEnd_.duringPrompt = [&offered] { offered = RecentAnswers::Load().Initial(); };
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Reading");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  EXPECT_EQ(offered, "Mail");
+  EXPECT_EQ(RecentAnswers::Load().count, 2);
+  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
 }
 
 // An outage of the log: told once, the waiting records counted in the
