@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "pending_records.h"
 #include "text.h"
@@ -20,6 +21,12 @@ char g_logPath[kPathSize] = "";
 Problem g_problem = Problem::None;
 
 constexpr char kEndOfFileMark = 0x1A;
+// The log's last bytes searched for waiting records it holds already: twice
+// the longest list of them (kMostWaiting records of kRecordSize bytes), so
+// records written after them still leave them in view.
+constexpr long kTailBytes = 64 * 1024;
+static_assert(kTailBytes >= 2L * PendingRecords::kMostWaiting * LogRecord::kRecordSize,
+              "the tail holds the longest list of waiting records twice");
 
 Problem ProblemOf(int error) {
   switch (error) {
@@ -110,6 +117,43 @@ bool WriteRecord(std::FILE* file, const PendingRecords::Record& record) {
   return std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
 }
 
+// Where `bytes` stand in `text` at the start of a line, from `from` on; -1
+// when nowhere. `firstStartsLine` tells whether text[0] starts one.
+long FindLine(const char* text, long size, long from, bool firstStartsLine, const char* bytes,
+              int length) {
+  for (long at = from; at + length <= size; ++at) {
+    bool lineStart = at == 0 ? firstStartsLine : text[at - 1] == '\n';
+    if (lineStart && std::memcmp(text + at, bytes, static_cast<size_t>(length)) == 0) return at;
+  }
+  return -1;
+}
+
+// How many of the waiting records, oldest first, the log holds already. A
+// kill after the log took them but before the settings file let them go,
+// or a settings file that took no write since, leaves them in both places;
+// then they stand near the log's end, in order, as whole lines with their
+// stamps and texts, and going in again would write them twice. Records go
+// in in order, so the search stops at the first one not found. Only the
+// tail is read, since the log may be large.
+int AlreadyInLog(std::FILE* file, long length) {
+  if (PendingRecords::Count() == 0 || length <= 0) return 0;
+  static char tail[kTailBytes];
+  long start = length > kTailBytes ? length - kTailBytes : 0;
+  if (std::fseek(file, start, SEEK_SET) != 0) return 0;
+  long size = static_cast<long>(std::fread(tail, 1, static_cast<size_t>(length - start), file));
+  long from = 0;
+  int found = 0;
+  for (; found < PendingRecords::Count(); ++found) {
+    char bytes[LogRecord::kRecordSize];
+    int recordLength;
+    if (!Compose(PendingRecords::At(found), bytes, &recordLength)) continue;  // never written
+    long at = FindLine(tail, size, from, start == 0, bytes, recordLength);
+    if (at < 0) break;
+    from = at + recordLength;
+  }
+  return found;
+}
+
 // Opens the log and never holds it. The waiting records, oldest first, then
 // the new record's bytes (if any) go in, each in one write, so a reader never sees half of
 // one, and reach the device before this returns; if any fails, everything
@@ -127,10 +171,12 @@ bool AppendAll(const char* bytes, int length) {
   }
   bool torn = false;
   long before = PrepareEnd(file, &torn);
+  int already = before >= 0 ? AlreadyInLog(file, before) : 0;
+  bool anyBytes = already < PendingRecords::Count() || length > 0;
   std::fseek(file, 0, SEEK_END);
   errno = 0;
-  bool written = before >= 0 && (!torn || std::fwrite("\r\n", 1, 2, file) == 2);
-  for (int i = 0; written && i < PendingRecords::Count(); ++i) {
+  bool written = before >= 0 && (!torn || !anyBytes || std::fwrite("\r\n", 1, 2, file) == 2);
+  for (int i = already; written && i < PendingRecords::Count(); ++i) {
     written = WriteRecord(file, PendingRecords::At(i));
   }
   if (written && length > 0) {

@@ -6,9 +6,12 @@
 // A record the log cannot take (folder missing, file locked, disk full,
 // read-only medium) is not lost: it waits, with its own stamp, among the
 // PendingRecords and goes in, in order, before the next record that can be
-// written, or when WritePending succeeds. A record goes out in one write,
-// on a line of its own, flushed to the device before the call returns; a
-// write that fails half-way is cut back off the file.
+// written, or when WritePending succeeds. One the log's last 64 KB hold
+// already, with the same stamp and text (a kill came before the settings
+// file let it go, or that file took no write since), is not written again.
+// A record goes out in one write, on a line of its own, flushed to the
+// device before the call returns; a write that fails half-way is cut back
+// off the file.
 #pragma once
 #include "log_record.h"
 #include "types.h"

@@ -11,6 +11,11 @@ constexpr const char* kSection = "Pending";
 
 Record g_records[kMostWaiting];
 int g_count = 0;
+// The leading records the file holds in their own slots; the others are in
+// memory only, for a settings file that took no write.
+int g_saved = 0;
+// The slots that may hold text, of this list or one a kill left behind.
+int g_slotsUsed = 0;
 
 // "Record0", "Record1", ...
 struct RecordKey {
@@ -55,20 +60,46 @@ bool Parse(const char* value, Record* record) {
   return true;
 }
 
-void WriteSlot(int index, const char* value) {
-  SettingsFile::WriteText(kSection, RecordKey(index).text, value);
+bool WriteSlot(int index, const char* value) {
+  return SettingsFile::WriteText(kSection, RecordKey(index).text, value);
+}
+
+// The slot after the list ends it first, so an older record left there by an
+// earlier outage cannot come back; then the records the file lacks go into
+// their slots, oldest first. What the file refuses is tried again next time.
+void Save() {
+  if (!WriteSlot(g_count, "")) return;
+  for (; g_saved < g_count; ++g_saved) {
+    char value[kPathSize];
+    Compose(g_records[g_saved], value);
+    if (!WriteSlot(g_saved, value)) break;
+  }
+  if (g_saved > g_slotsUsed) g_slotsUsed = g_saved;
 }
 
 }  // namespace
 
 void Load() {
   g_count = 0;
-  for (int index = 0; g_count < kMostWaiting; ++index) {
-    char value[kPathSize];
+  g_saved = 0;
+  g_slotsUsed = 0;
+  char value[kPathSize];
+  int index = 0;
+  for (; g_count < kMostWaiting; ++index) {
     SettingsFile::ReadText(kSection, RecordKey(index).text, "", value, kPathSize - 1);
     if (value[0] == '\0') break;
-    // A hand-mangled entry is skipped; the rest are still written.
+    g_slotsUsed = index + 1;
+    // A hand-mangled entry is skipped; the rest are still written. The
+    // records after it stand one slot off, so the next save moves them up.
     if (Parse(value, &g_records[g_count])) ++g_count;
+    if (g_saved == index && g_count == index + 1) g_saved = g_count;
+  }
+  // Text after the first empty slot (left by an older version, which
+  // emptied "Record0" alone) never waits, but the next Clear empties it too.
+  for (int next = index + 1; next <= kMostWaiting; ++next) {
+    SettingsFile::ReadText(kSection, RecordKey(next).text, "", value, kPathSize - 1);
+    if (value[0] == '\0') break;
+    g_slotsUsed = next + 1;
   }
 }
 
@@ -78,22 +109,19 @@ const Record& At(int index) { return g_records[index]; }
 
 bool Add(const Record& record) {
   if (g_count == kMostWaiting) return false;
-  int index = g_count;
   g_records[g_count++] = record;
-  char value[kPathSize];
-  Compose(record, value);
-  // The slot after it ends the list first, so an older record left there by
-  // an earlier outage cannot come back.
-  WriteSlot(index + 1, "");
-  WriteSlot(index, value);
+  Save();
   return true;
 }
 
 void Clear() {
-  // One write ends the list; a kill before it only means a record is
-  // written twice, never lost.
-  if (g_count > 0) WriteSlot(0, "");
+  // From the last slot back to "Record0", so a kill part-way leaves the
+  // oldest records readable: they are in the log already, and ActivityLog
+  // finds them at its end and does not write them twice. A slot the file
+  // refuses stops the walk; the next Clear goes on from there.
+  while (g_slotsUsed > 0 && WriteSlot(g_slotsUsed - 1, "")) --g_slotsUsed;
   g_count = 0;
+  g_saved = 0;
 }
 
 }  // namespace PendingRecords

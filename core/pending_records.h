@@ -2,7 +2,8 @@
 // with its own stamp. They are kept in section "Pending" of the settings file
 // ("Record0", "Record1", ... up to the first empty one), so they survive a
 // restart or a crash, and in memory, so they survive a settings file that
-// cannot be written either. ActivityLog adds to them and writes them out.
+// cannot be written either: the slots the file did not take are written
+// again with the next record. ActivityLog adds to them and writes them out.
 #pragma once
 #include "types.h"
 
@@ -24,7 +25,8 @@ int Count();
 const Record& At(int index);
 // False when kMostWaiting records wait already: this one is not kept.
 bool Add(const Record& record);
-// All of them are in the log now.
+// All of them are in the log now: every slot that held one is emptied, so
+// no answer stays behind in the file's plain text.
 void Clear();
 
 }  // namespace PendingRecords

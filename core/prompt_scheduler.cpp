@@ -38,7 +38,6 @@ void PromptScheduler::TakeFutureMarksAsNow(Timestamp now) {
   // days, so the mark counts as now and asking resumes one interval later.
   Timestamp ahead = Interval() > 0 ? Interval() : 0;
   if (Elapsed(lastCheck_, now) > ahead) lastCheck_ = now;
-  if (Elapsed(heartbeatTime_, now) > ahead) heartbeatTime_ = now;
 }
 
 void PromptScheduler::ReportLogState() {
@@ -104,7 +103,9 @@ void PromptScheduler::Tick() {
     ActivityLog::WritePending();
     ReportLogState();
   }
-  if (Elapsed(now, heartbeatTime_) > kHeartbeatSeconds) {
+  // A heartbeat ahead of the clock (set back) is taken as now at once: the
+  // quit time it wrote lies in the future, and a kill would leave it there.
+  if (heartbeatTime_ > now || Elapsed(now, heartbeatTime_) > kHeartbeatSeconds) {
     SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
     heartbeatTime_ = now;
   }

@@ -1,5 +1,7 @@
 #include "recent_answers.h"
 
+#include <cstring>
+
 #include "text.h"
 #include "settings_file.h"
 
@@ -12,13 +14,29 @@ struct SlotKey {
   explicit SlotKey(int slot) { text[3] = static_cast<char>('0' + slot); }
 };
 
+// The slots as they should stand, while the settings file named by `path`
+// lacks them (a read-only file, a full disk); `path` is empty otherwise.
+struct Unsaved {
+  char path[kPathSize];
+  char slots[kSlots][kAnswerSize];
+};
+Unsaved g_unsaved;
+
+bool Held() {
+  return g_unsaved.path[0] != '\0' && std::strcmp(g_unsaved.path, SettingsFile::Path()) == 0;
+}
+
 void ReadSlot(int slot, char (&value)[kAnswerSize]) {
+  if (Held()) {
+    CopyText(value, kAnswerSize, g_unsaved.slots[slot]);
+    return;
+  }
   SettingsFile::ReadText(SettingsFile::kRecentSection, SlotKey(slot).text, "", value,
                          kAnswerSize);
 }
 
-void WriteSlot(int slot, const char* value) {
-  SettingsFile::WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, value);
+bool WriteSlot(int slot, const char* value) {
+  return SettingsFile::WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, value);
 }
 
 }  // namespace
@@ -40,18 +58,38 @@ void Promote(const char* text, TextCompare same) {
   // The walk passes the slots down to the first empty one, an earlier copy
   // of the answer, or "Job9", whose old value drops out; each slot it passes
   // takes the answer above it.
-  char old[kSlots][kAnswerSize];
+  char slots[kSlots][kAnswerSize] = {};
   int last = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
-    ReadSlot(slot, old[slot]);
+    ReadSlot(slot, slots[slot]);
     last = slot;
-    if (same(old[slot], answer) == 0 || old[slot][0] == '\0') break;
+    if (same(slots[slot], answer) == 0 || slots[slot][0] == '\0') break;
   }
+  // The slots below the walk keep what they hold; a file that is behind gets
+  // them too, so they are read from memory first.
+  auto readBelowTheWalk = [&] {
+    for (int slot = last + 1; slot < kSlots; ++slot) ReadSlot(slot, slots[slot]);
+  };
+  bool held = Held();
+  if (held) readBelowTheWalk();
+  for (int slot = last; slot > 0; --slot) CopyText(slots[slot], kAnswerSize, slots[slot - 1]);
+  CopyText(slots[0], kAnswerSize, answer);
   // Written from the bottom up, so while an answer moves down it still
   // stands in its old slot: a program killed between two writes leaves a
   // duplicate for a moment, never a gap where a kept answer was.
-  for (int slot = last; slot > 0; --slot) WriteSlot(slot, old[slot - 1]);
-  WriteSlot(0, answer);
+  bool saved = true;
+  for (int slot = held ? kSlots - 1 : last; slot >= 0 && saved; --slot) {
+    saved = WriteSlot(slot, slots[slot]);
+  }
+  if (saved) {
+    g_unsaved.path[0] = '\0';
+    return;
+  }
+  // The file refused a write: the list lives on in memory, as the waiting
+  // records do, and the file is written whole once it takes writes again.
+  if (!held) readBelowTheWalk();
+  CopyText(g_unsaved.path, kPathSize, SettingsFile::Path());
+  std::memcpy(g_unsaved.slots, slots, sizeof slots);
 }
 
 }  // namespace RecentAnswers

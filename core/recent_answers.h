@@ -1,7 +1,10 @@
 // RecentAnswers: the ten most recently logged answers, most recent first,
-// kept in section "Latest" as "Job0" to "Job9". Nothing stays in memory
-// between prompts: Load reads the file, Promote rewrites it slot by slot,
-// from the bottom up, so no kept answer is ever missing from the file.
+// kept in section "Latest" as "Job0" to "Job9". Load reads the file, Promote
+// rewrites it slot by slot, from the bottom up, so no kept answer is ever
+// missing from the file. Nothing stays in memory between prompts, unless
+// the file refused a write: then the slots as they should stand are held in
+// memory for that settings file, shown by Load, and written whole by the
+// next Promote the file takes.
 #pragma once
 #include "types.h"
 

@@ -55,10 +55,11 @@ void ReadText(const char* section, const char* key, const char* fallback,
   ProfileReadString(section, key, fallback, buffer, size, settingsPath);
 }
 
-void WriteText(const char* section, const char* key, const char* value) {
-  // A failed write changes nothing on disk; the program carries on with the
-  // values it holds, so the result is not looked at.
-  ProfileWriteString(section, key, value, settingsPath);
+bool WriteText(const char* section, const char* key, const char* value) {
+  // A failed write changes nothing on disk; most callers carry on with the
+  // values they hold and do not look. The recent answers and the waiting
+  // records keep what the file did not take in memory.
+  return ProfileWriteString(section, key, value, settingsPath);
 }
 
 int ReadInt(const char* section, const char* key) {

@@ -1,7 +1,7 @@
 // SettingsFile: options and persistent state in one INI file. The front end
 // says where it is (UsePath); every access goes through the profile seam
-// (profile.h) naming that path; failures are absorbed, as callers never act
-// on them.
+// (profile.h) naming that path; failures are absorbed, and WriteText tells
+// of them to the callers that keep in memory what the file did not take.
 #pragma once
 #include "types.h"
 
@@ -36,7 +36,8 @@ const char* Path();
 
 void ReadText(const char* section, const char* key, const char* fallback,
               char* buffer, int size);
-void WriteText(const char* section, const char* key, const char* value);
+// False when the file could not be written: nothing changed on disk.
+bool WriteText(const char* section, const char* key, const char* value);
 int ReadInt(const char* section, const char* key);
 
 // Nonzero "Silent" turns the beeps off; read fresh at every beep.

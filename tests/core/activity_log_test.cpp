@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "pending_records.h"
 #include "settings_file.h"
@@ -17,6 +22,7 @@
 #endif
 
 using test_support::ReadBytes;
+using test_support::ScratchDir;
 using test_support::UtcSeconds;
 using test_support::WriteBytes;
 
@@ -235,6 +241,143 @@ TEST_F(ActivityLogTest, RecordsWaitInMemoryWhenTheSettingsFileCannotBeWritten) {
   EXPECT_EQ(ActivityLog::PendingCount(), 1);
 }
 
+// [Pending] as an earlier run leaves it: "Record0", "Record1", ... in order.
+std::string PendingSection(const std::vector<std::string>& values) {
+  std::string text = "[Pending]\r\n";
+  for (size_t i = 0; i < values.size(); ++i) {
+    text += "Record" + std::to_string(i) + "=\"" + values[i] + "\"\r\n";
+  }
+  return text;
+}
+
+std::string PendingValue(Timestamp moment, const char* answer) {
+  return "A" + std::to_string(moment) + " " + answer;
+}
+
+// The values of Record0 ... Record<count - 1>, "" for an empty or absent one.
+std::vector<std::string> PendingSlots(int count) {
+  std::vector<std::string> slots;
+  for (int i = 0; i < count; ++i) {
+    char value[kPathSize];
+    std::string key = "Record" + std::to_string(i);
+    SettingsFile::ReadText("Pending", key.c_str(), "", value, sizeof value);
+    slots.push_back(value);
+  }
+  return slots;
+}
+
+struct AlreadyInCase {
+  const char* name;
+  std::string logBefore;
+  std::string logAfter;
+};
+
+// A waiting record goes in once. When the log holds it already, with the
+// same stamp and text (a kill after the log took the records but before
+// [Pending] was cleared, or a settings file that took no write since), it is
+// not written again; the rest follow in order. Afterwards every slot of
+// [Pending] is empty, so no answer stays behind in the file.
+TEST_F(ActivityLogTest, WaitingRecordsGoInOnce) {
+  const std::string all = std::string(kQuitLine) + kMailLine + kReadingLine;
+  const std::string later = "Tue Dec 22 11:00:00 2026\tLater\r\n";
+  std::string beyondTheTail;
+  while (beyondTheTail.size() <= 64 * 1024) beyondTheTail += later;
+  const AlreadyInCase cases[] = {
+      {"none in yet", "", all},
+      {"all in: killed before [Pending] was cleared", all, all},
+      {"the first two in: killed between two records", std::string(kQuitLine) + kMailLine, all},
+      {"the second torn", std::string(kQuitLine) + "Tue Dec 22 09:00:00 2026\tMa",
+       std::string(kQuitLine) + "Tue Dec 22 09:00:00 2026\tMa\r\n" + kMailLine + kReadingLine},
+      {"all in, later records after them: the settings file took no write since",
+       "older\r\n" + all + later, "older\r\n" + all + later},
+      {"all in twice, as an earlier version wrote them", all + all + later, all + all + later},
+      {"the same answer a second later is another record",
+       std::string(kQuitLine) + "Tue Dec 22 09:00:01 2026\tMail\r\n",
+       std::string(kQuitLine) + "Tue Dec 22 09:00:01 2026\tMail\r\n" + kMailLine + kReadingLine},
+      {"another answer at the same second is another record",
+       std::string(kQuitLine) + "Tue Dec 22 09:00:00 2026\tmail\r\n",
+       std::string(kQuitLine) + "Tue Dec 22 09:00:00 2026\tmail\r\n" + kMailLine + kReadingLine},
+      {"only a later one found: they go in in order, so all are written", kMailLine,
+       kMailLine + all},
+      {"not at the start of a line", "note: " + all, "note: " + all + all},
+      {"further back than the log's last 64 KB", all + beyondTheTail,
+       all + beyondTheTail + all},
+  };
+  for (const AlreadyInCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(log_, c.logBefore);
+    WriteBytes(ini_, PendingSection({"Q" + std::to_string(kQuit), PendingValue(kMail, "Mail"),
+                                     PendingValue(kReading, "Reading")}));
+    ActivityLog::SetPath(log_.c_str());  // as at a start
+    ASSERT_EQ(ActivityLog::PendingCount(), 3);
+    EXPECT_TRUE(ActivityLog::WritePending());
+    EXPECT_EQ(ReadBytes(log_), c.logAfter);
+    EXPECT_EQ(ActivityLog::PendingCount(), 0);
+    EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
+  }
+}
+
+// An older version emptied "Record0" alone and left the other answers in
+// the file: they never wait, and the next record that goes in empties them.
+TEST_F(ActivityLogTest, RecordsLeftBehindAfterAnEmptyFirstSlotAreEmptiedNotWritten) {
+  WriteBytes(ini_, "[Pending]\r\nRecord0=\r\nRecord1=\"" + PendingValue(kMail, "Mail") +
+                       "\"\r\nRecord2=\"" + PendingValue(kMail + 60, "Mail") + "\"\r\n");
+  ActivityLog::SetPath(log_.c_str());
+  EXPECT_EQ(ActivityLog::PendingCount(), 0);
+  ASSERT_TRUE(ActivityLog::AppendAnswer("Reading", kReading));
+  EXPECT_EQ(ReadBytes(log_), kReadingLine);
+  EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
+}
+
+struct LimitCase {
+  const char* name;
+  bool settingsWritable;
+  int inFileBefore;  // records an earlier run left waiting
+  int added;         // records that find the log gone in this run
+  int waiting;
+};
+
+// Up to 256 records wait, in the settings file and in memory alike; past
+// that the newest are not kept, and those kept go in whole and in order.
+TEST_F(ActivityLogTest, HowManyRecordsWait) {
+  const LimitCase cases[] = {
+      {"one", true, 0, 1, 1},
+      {"one, in memory: the settings file takes no write", false, 0, 1, 1},
+      {"the 256th is kept", true, 255, 1, 256},
+      {"past 256 the newest are not kept", true, 256, 2, 256},
+      {"past 256 in memory too", false, 0, 257, 256},
+  };
+  auto answer = [](int i) { return "Answer " + std::to_string(i); };
+  auto moment = [](int i) { return kMail + 60 * i; };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values;
+    for (int i = 0; i < c.inFileBefore; ++i) values.push_back(PendingValue(moment(i), answer(i).c_str()));
+    WriteBytes(ini_, PendingSection(values));
+    ScratchDir scratch;
+    const std::string folder = scratch.File("diary");
+    const std::string log = folder + "/VEK.LOG";
+    if (!c.settingsWritable) SettingsFile::UsePath(scratch.File("no/such/VEK.INI").c_str());
+    ActivityLog::SetPath(log.c_str());
+    for (int i = c.inFileBefore; i < c.inFileBefore + c.added; ++i) {
+      EXPECT_FALSE(ActivityLog::AppendAnswer(answer(i).c_str(), moment(i)));
+    }
+    EXPECT_EQ(ActivityLog::PendingCount(), c.waiting);
+    if (c.settingsWritable) {
+      ActivityLog::SetPath(log.c_str());  // a restart finds them all, and no more
+      EXPECT_EQ(ActivityLog::PendingCount(), c.waiting);
+      EXPECT_EQ(PendingSlots(c.waiting + 1).back(), "");
+    }
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(ActivityLog::WritePending());
+    std::string expected;
+    for (int i = 0; i < c.waiting; ++i) expected += Stamp(moment(i)) + "\t" + answer(i) + "\r\n";
+    EXPECT_EQ(ReadBytes(log), expected);
+    SettingsFile::UsePath(ini_.c_str());
+    EXPECT_EQ(PendingSlots(c.waiting), std::vector<std::string>(c.waiting, ""));
+  }
+}
+
 TEST_F(ActivityLogTest, AnswersWithBlanksAtTheirEndsWaitUnchanged) {
   ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
   ActivityLog::AppendAnswer("  \"spaced\"  ", kMail);
@@ -350,6 +493,116 @@ TEST_F(ActivityLogTest, KillDuringAppendLeavesWholeRecords) {
     }
     ASSERT_GE(lines, 1);
   }
+}
+
+// The settings file turned read-only while records waited, so [Pending]
+// cannot be cleared once the log is back: every start finds the records
+// there again, and the log's tail shows they are in.
+TEST_F(ActivityLogTest, ReadOnlySettingsFileWritesTheWaitingRecordsOnce) {
+  WriteBytes(ini_, PendingSection({PendingValue(kMail, "one"), PendingValue(kMail + 60, "two")}));
+  const std::string original = ReadBytes(ini_);
+  chmod(ini_.c_str(), 0444);
+  test_support::HandOver(dir_.path());
+  const std::string log = log_;
+  test_support::Outcome outcome = test_support::RunUnprivileged([&log] {
+    bool all = true;
+    for (int start = 1; start <= 3; ++start) {
+      ActivityLog::SetPath(log.c_str());
+      std::string answer = "start " + std::to_string(start);
+      all = ActivityLog::AppendAnswer(answer.c_str(), kReading + 60 * start) && all;
+    }
+    ActivityLog::SetPath(log.c_str());
+    return ActivityLog::WritePending() && ActivityLog::PendingCount() == 0 && all;
+  });
+  ASSERT_NE(test_support::Outcome::CouldNotDropRoot, outcome);
+  EXPECT_EQ(test_support::Outcome::True, outcome);
+  EXPECT_EQ(ReadBytes(log_), "Tue Dec 22 09:00:00 2026\tone\r\n"
+                             "Tue Dec 22 09:01:00 2026\ttwo\r\n"
+                             "Tue Dec 22 10:01:00 2026\tstart 1\r\n"
+                             "Tue Dec 22 10:02:00 2026\tstart 2\r\n"
+                             "Tue Dec 22 10:03:00 2026\tstart 3\r\n");
+  EXPECT_EQ(ReadBytes(ini_), original);
+}
+
+// A kill at any moment between the log's flush and the end of clearing
+// [Pending] (a crash, a power cut), with the longest list of waiting
+// records: the next start writes each of them once, in order, and none is
+// lost. A kill inside the log's write may leave one torn line before them.
+TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
+  const int count = PendingRecords::kMostWaiting;
+  const int kRuns = 40;
+  std::vector<std::string> values, lines;
+  for (int i = 0; i < count; ++i) {
+    std::string answer = "Answer " + std::to_string(i);
+    values.push_back(PendingValue(kMail + 60 * i, answer.c_str()));
+    lines.push_back(Stamp(kMail + 60 * i) + "\t" + answer);
+  }
+  const std::string pending = PendingSection(values);
+  const std::string log = log_;
+  auto work = [&log] {
+    ActivityLog::SetPath(log.c_str());
+    ActivityLog::WritePending();
+  };
+  // One run unkilled tells how long the work takes; the kills spread over it.
+  WriteBytes(ini_, pending);
+  std::remove(log_.c_str());
+  auto began = std::chrono::steady_clock::now();
+  work();
+  auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                  std::chrono::steady_clock::now() - began).count();
+  // Spread evenly on a log scale, so reading [Pending] and the log's write,
+  // which are over in a few milliseconds, get their share of the kills next
+  // to its clearing, which takes a write for each record.
+  std::mt19937 random(20261225);
+  std::uniform_real_distribution<double> scale(std::log(50.0), std::log(took * 1.25 + 100));
+  int kills = 0, betweenFlushAndClear = 0, twice = 0, lost = 0, torn = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    WriteBytes(ini_, pending);
+    std::remove(log_.c_str());
+    int delay = static_cast<int>(std::exp(scale(random)));
+    if (!test_support::KilledDuring(work, delay)) continue;
+    ++kills;
+    std::string before = ReadBytes(log_);
+    if (before.size() >= 2 && before.compare(before.size() - 2, 2, "\r\n") == 0 &&
+        std::count(before.begin(), before.end(), '\n') == count &&
+        !PendingSlots(1)[0].empty()) {
+      ++betweenFlushAndClear;
+    }
+    ActivityLog::SetPath(log_.c_str());  // the next start
+    ASSERT_TRUE(ActivityLog::WritePending());
+    std::vector<std::string> records;
+    const std::string text = ReadBytes(log_);
+    for (size_t start = 0, end; start < text.size(); start = end + 2) {
+      end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << "the last record lacks its line end, run " << run;
+      std::string line = text.substr(start, end - start);
+      LogRecord::Line parsed;
+      if (LogRecord::ParseLine(line.data(), static_cast<int>(line.size()), &parsed) ==
+          LogRecord::Kind::Answer) {
+        records.push_back(line);
+      } else {
+        ++torn;
+      }
+    }
+    std::vector<std::string> unique(records);
+    std::sort(unique.begin(), unique.end());
+    if (std::unique(unique.begin(), unique.end()) != unique.end()) ++twice;
+    for (const std::string& line : lines) {
+      if (std::find(records.begin(), records.end(), line) == records.end()) {
+        ++lost;
+        break;
+      }
+    }
+    EXPECT_EQ(ActivityLog::PendingCount(), 0);
+    EXPECT_EQ(ReadBytes(ini_).find("=\"A"), std::string::npos) << "an answer stays in [Pending]";
+  }
+  std::printf("%d kills, %d between the log's flush and the end of clearing [Pending]; "
+              "runs with a record twice: %d, with one lost: %d, torn lines: %d\n",
+              kills, betweenFlushAndClear, twice, lost, torn);
+  EXPECT_EQ(twice, 0);
+  EXPECT_EQ(lost, 0);
+  // Enough kills must land after the flush, or the test proved nothing.
+  EXPECT_GT(betweenFlushAndClear, kRuns / 10);
 }
 
 TEST_F(ActivityLogTest, NewLogIsPrivate) {

@@ -10,6 +10,7 @@
 
 #include "activity_log.h"
 #include "pending_records.h"
+#include "recent_answers.h"
 #include "settings_file.h"
 #include "test_support.h"
 #include "text.h"
@@ -272,10 +273,15 @@ struct SetBackCase {
 // A clock set back by less than an interval holds the prompts until it has
 // caught up; by more (a mark further ahead than one interval), waiting could
 // take days, so the marks count as now and asking resumes one interval later.
+// The heartbeat never waits for the clock: "QuitTime" is written at the
+// first tick after the clock went back, and is never ahead of the clock nor
+// older than the heartbeat period and a tick, so a kill at any moment
+// leaves a quit time that was true.
 TEST_F(PromptSchedulerTest, ClockSetBack) {
   const SetBackCase cases[] = {
-      {"less than an interval", T + 1000, T - 500, T, T + 4660},
-      {"more than an interval", T + 1000, T - 5000, T, T - 5000 + 3660},
+      {"less than the heartbeat period", T, T - 100, T - 100, T + 3620},
+      {"less than an interval", T + 1000, T - 500, T - 500, T + 4660},
+      {"more than an interval", T + 1000, T - 5000, T - 5000, T - 5000 + 3660},
       {"marks days ahead", T + 5 * 86400, T, T, T + 3660},
   };
   for (const SetBackCase& c : cases) {
@@ -290,12 +296,16 @@ TEST_F(PromptSchedulerTest, ClockSetBack) {
     EXPECT_EQ(Mark("QuitTime"), c.quitTimeAfterTick);
     int before = frontEnd_.prompts;
     Timestamp asked = 0;
+    int untrueQuitTimes = 0;
     for (Timestamp tick = c.setBackTo + 60; tick < T + 6 * 86400 && asked == 0; tick += 60) {
       clock_.now = tick;
       scheduler.Tick();
       if (frontEnd_.prompts > before) asked = tick;
+      Timestamp quitTime = Mark("QuitTime");
+      if (quitTime > clock_.now || clock_.now - quitTime > 600 + 60) ++untrueQuitTimes;
     }
     EXPECT_EQ(asked, c.promptAt);
+    EXPECT_EQ(untrueQuitTimes, 0);
   }
 }
 
@@ -441,6 +451,23 @@ TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
   EXPECT_EQ(Recent(0), "Mail");
   EXPECT_EQ(Mark("LastCheck"), T + kPromptSeconds);
   EXPECT_EQ(ActivityLog::PendingCount(), 1);
+}
+
+// Log and settings file on the same full disk (here: both folders gone):
+// the answer of one prompt is the first the next prompt offers.
+TEST_F(PromptSchedulerTest, AnswerIsOfferedNextEvenWhenNeitherFileCanBeWritten) {
+  SettingsFile::UsePath(dir_.File("gone/VEK.INI").c_str());
+  scheduler_.Start(SettingsFile::LoadOptions(), dir_.File("gone/VEK.LOG").c_str());
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  std::string offered;
+  frontEnd_.duringPrompt = [&offered] { offered = RecentAnswers::Load().Initial(); };
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Reading");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  EXPECT_EQ(offered, "Mail");
+  EXPECT_EQ(RecentAnswers::Load().count, 2);
+  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
 }
 
 // An outage of the log: told once, the waiting records counted in the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "text.h"
 #include "settings_file.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -115,6 +120,54 @@ TEST_F(RecentAnswersTest, PromoteUsesThePlatformComparison) {
   RecentAnswers::Promote("A", never);
   EXPECT_EQ(Stored(), (Slots{"A", "A", "B"}));
 }
+
+// A settings file that takes no write (its folder gone, a full disk): the
+// answers still enter the list, held in memory, and the whole list goes
+// into the file with the first promotion it takes again. From then on the
+// file is what counts, hand edits included.
+TEST_F(RecentAnswersTest, ListIsKeptInMemoryWhileTheFileTakesNoWrite) {
+  const std::string folder = dir_.File("gone");
+  const std::string ini = folder + "/VEK.INI";
+  SettingsFile::UsePath(ini.c_str());
+  RecentAnswers::Promote("Mail", AsciiCompareNoCase);
+  EXPECT_EQ(Listed(), Slots{"Mail"});
+  RecentAnswers::Promote("Reading", AsciiCompareNoCase);
+  RecentAnswers::Promote("mail", AsciiCompareNoCase);
+  EXPECT_EQ(Listed(), (Slots{"mail", "Reading"}));
+  EXPECT_STREQ(RecentAnswers::Load().Initial(), "mail");
+  EXPECT_FALSE(test_support::Exists(folder));
+
+  // Another settings file has its own list.
+  SettingsFile::UsePath(ini_.c_str());
+  EXPECT_EQ(Listed(), Slots{});
+
+  SettingsFile::UsePath(ini.c_str());
+  std::filesystem::create_directory(folder);
+  RecentAnswers::Promote("Lunch", AsciiCompareNoCase);
+  EXPECT_EQ(Stored(), (Slots{"Lunch", "mail", "Reading"}));
+  test_support::WriteBytes(ini, "[Latest]\r\nJob0=Edited\r\n");
+  EXPECT_EQ(Listed(), Slots{"Edited"});
+}
+
+#ifndef _WIN32
+// A read-only settings file keeps its list, and the answers given meanwhile
+// come first in what the next prompts show; the file stays as it was.
+TEST_F(RecentAnswersTest, ReadOnlyFileKeepsItsListAndTheNewAnswersInMemory) {
+  Fill({"A", "B", "C"});
+  const std::string original = test_support::ReadBytes(ini_);
+  chmod(ini_.c_str(), 0444);
+  test_support::HandOver(dir_.path());
+  test_support::Outcome outcome = test_support::RunUnprivileged([this] {
+    RecentAnswers::Promote("D", AsciiCompareNoCase);
+    bool first = Listed() == Slots{"D", "A", "B", "C"};
+    RecentAnswers::Promote("b", AsciiCompareNoCase);
+    return first && Listed() == Slots{"b", "D", "A", "C"};
+  });
+  ASSERT_NE(test_support::Outcome::CouldNotDropRoot, outcome);
+  EXPECT_EQ(test_support::Outcome::True, outcome);
+  EXPECT_EQ(test_support::ReadBytes(ini_), original);
+}
+#endif
 
 #ifdef _WIN32
 // The child of the kill loop below, run by it alone.
