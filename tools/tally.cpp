@@ -100,12 +100,13 @@ void PeriodTally::Close() {
   row.totals.unanswered += current_.totals.unanswered;
   row.totals.notRunning += current_.totals.notRunning;
   GroupSeconds& merged = rowGroups_[i];
-  for (const auto& [group, seconds] : groups) {
-    auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& g) { return g.first == group; });
+  for (const std::pair<int, Timestamp>& added : groups) {
+    auto same = std::find_if(merged.begin(), merged.end(),
+                             [&](const std::pair<int, Timestamp>& g) { return g.first == added.first; });
     if (same != merged.end()) {
-      same->second += seconds;
+      same->second += added.second;
     } else {
-      merged.emplace_back(group, seconds);
+      merged.push_back(added);
     }
   }
   PickTop(&row, merged);
