@@ -14,5 +14,7 @@ constexpr int kAnswerSize = 80;
 constexpr int kPathSize = 256;
 
 // The platform's comparison without regard to case: 0 when the texts match.
-// On Windows it is lstrcmpiA; elsewhere AsciiCompareNoCase (text.h).
+// On Windows it is lstrcmpiA; the Linux program uses CaseFold::Compare
+// (case_fold.h), which folds the letters of every script as lstrcmpiA folds
+// those of its code page.
 using TextCompare = int (*)(const char* a, const char* b);

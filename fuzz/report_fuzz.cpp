@@ -1,9 +1,11 @@
 // vek-report's pass from bytes to totals: any log reads without harm, and
 // the stretches it gives are sound. They never have negative or zero
-// length and follow each other without gap or overlap from the first record
-// on, so tracked + unanswered + not running equals the time they span, also
-// after clipping to a range; the answers add up to the tracked time, and the
-// days to the whole.
+// length and none ends after now. Where the log's stamps never go back they
+// follow each other without gap or overlap from the first record on, so
+// tracked + unanswered + not running equals the time they span, also after
+// clipping to a range; where they do, a stretch starts only before the end
+// of the one before, never after it. The answers add up to the tracked
+// time, and the days to the whole.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -33,15 +35,18 @@ class Checker : public StretchSink {
  public:
   void OnStretch(const Stretch& s) override {
     Require(s.end > s.start);
-    Require(!any || s.start == last);  // no gap, no overlap
+    Require(!any || s.start <= last);  // no gap
+    if (any && s.start < last) ++overlaps;
     Require((s.kind == Stretch::Kind::Answer) == (s.spelling >= 0));
     if (!any) first = s.start;
+    if (!any || s.end > latest) latest = s.end;
     any = true;
     last = s.end;
     total += s.end - s.start;
   }
   bool any = false;
-  Timestamp first = 0, last = 0, total = 0;
+  Timestamp first = 0, last = 0, latest = 0, total = 0;
+  std::int64_t overlaps = 0;  // stretches starting before the end of the one before
 };
 
 const char* const kZones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0",
@@ -116,13 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(read2.lines == read.lines && read2.tornBytes == read.tornBytes);
     Require(scan2.records() == scan.records() && problems2.Count() == problems.Count());
     Require(all2.total == all.total && all2.first == all.first && all2.last == all.last);
+    Require(all2.overlaps == all.overlaps);
   }
 
   Require(scan.records() <= read.lines);
-  // Nothing counts past the last record kept, and none is kept much after now.
-  Require(!leaveOutAfterNow || !all.any || all.last <= rules.now + LogScan::kAfterNowAllowed);
-  Require(!all.any || all.total == all.last - all.first);
-  if (clipped.any) {
+  Require(!all.any || all.latest <= rules.now);  // nothing counts past now
+  // Only a stamp going back lets one stretch start inside another.
+  Require(all.overlaps == 0 || problems.CountOf(Problems::Kind::Backwards) > 0);
+  const bool inOrder = all.overlaps == 0;
+  Require(!all.any || !inOrder || all.total == all.last - all.first);
+  if (clipped.any && inOrder) {
     Timestamp from = all.first > rangeFrom ? all.first : rangeFrom;
     Timestamp to = all.last < rangeTo ? all.last : rangeTo;
     Require(clipped.total == to - from);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "case_fold.h"
 #include "prompt_dialog.h"
 #include "settings_file.h"
 #include "text.h"
@@ -46,7 +47,7 @@ void ShowNoTrayNotice() {
 Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
 
 DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
-    : instance_(instance), scheduler_(*this, clock_, AsciiCompareNoCase) {
+    : instance_(instance), scheduler_(*this, clock_, CaseFold::Compare) {
   tick_.setInterval(kTickMs);
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);

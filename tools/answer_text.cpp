@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "case_fold.h"
 #include "utf8.h"
 
 namespace AnswerText {
@@ -87,13 +88,7 @@ std::string Decode(std::string_view bytes, Encoding encoding) {
   return IsValidUtf8(bytes) ? std::string(bytes) : DecodeCp1252(bytes);
 }
 
-std::string FoldCase(std::string_view utf8) {
-  std::string out(utf8);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+std::string FoldCase(std::string_view utf8) { return CaseFold::FoldUtf8(utf8); }
 
 std::string_view CategoryOf(std::string_view utf8) {
   std::size_t colon = utf8.find(": ");

@@ -19,10 +19,10 @@ bool IsValidUtf8(std::string_view bytes);
 // The answer's text as UTF-8.
 std::string Decode(std::string_view bytes, Encoding encoding);
 
-// Grouping key: ASCII letters folded to lower case, every other byte kept.
-// The same on every build (the recent answers use the platform's compare,
-// which differs between Windows and the C library for non-ASCII letters),
-// so "Café" and "CAFÉ" stay two answers while "Mail" and "MAIL" are one.
+// Grouping key of decoded text: Unicode simple case folding (case_fold.h),
+// the same on every build, so "Café" and "CAFÉ" are one answer as they are
+// one in the recent answers of VEK.EXE and the Linux program. Folded after
+// decoding, a Windows-1252 spelling and a UTF-8 one fold alike.
 std::string FoldCase(std::string_view utf8);
 
 // The text before the first ": " of a "category: task" answer; an answer

@@ -1,6 +1,7 @@
 #include "attribution.h"
 
 void Attribution::Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling) {
+  if (end > rules_.now) end = rules_.now;
   if (end <= start) return;
   if (holding_ && held_.kind == kind && held_.spelling == spelling && held_.end == start) {
     held_.end = end;
@@ -45,9 +46,7 @@ void Attribution::OnRecord(const Record& record) {
 
 void Attribution::Finish() {
   if (any_ && !rules_.backward && previous_.kind == Record::Kind::Answer) {
-    Timestamp end = previous_.at + rules_.interval;
-    if (end > rules_.now) end = rules_.now;
-    Put(Stretch::Kind::Answer, previous_.at, end, previous_.spelling);
+    Put(Stretch::Kind::Answer, previous_.at, previous_.at + rules_.interval, previous_.spelling);
   }
   Flush();
 }

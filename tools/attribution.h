@@ -7,10 +7,18 @@
 // more than the interval plus the grace: VEK asks again after the interval,
 // so the rest of a longer stretch is "unanswered". After a quit marker, up
 // to the next answer, VEK was not running. Forwards, the last answer covers
-// up to the interval and never past now; nothing is known after it.
+// up to the interval; nothing is known after it. Nothing is counted past
+// now.
 //
-// Stretches come out in time order, never overlapping, never empty; the
-// stretches of consecutive records of the same spelling come out as one.
+// Where the log goes back (a record stamped before the one before it: a
+// clock set back, or set wrong for a while), the stretch up to that record
+// is empty, and each record after it counts from its own stamp: the time
+// since then may be counted twice, but no record loses its time to one
+// stamp set wrong.
+//
+// Stretches come out in the log's order, never empty; in time order and
+// without gap or overlap except where the log goes back. The stretches of
+// consecutive records of the same spelling come out as one.
 #pragma once
 #include "log_scan.h"
 
@@ -31,7 +39,7 @@ struct AttributionRules {
   Timestamp interval = 3600;  // seconds between prompts
   Timestamp grace = 300;      // how much later an answer may still come
   bool backward = false;
-  Timestamp now = 0;
+  Timestamp now = INT64_MAX;  // nothing is counted after it
 };
 
 class Attribution : public RecordSink {

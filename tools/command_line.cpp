@@ -33,7 +33,8 @@ Exit status:
   3  the log holds no record
   4  nothing in the log falls in the range
   5  --strict, and the log has lines that are not records, go back in
-     time, or carry a wrong weekday (the report is still written)
+     time, carry a wrong weekday or a carriage return in the answer, or
+     lie more than an hour after now (the report is still written)
   6  the report could not be written)";
 
 }  // namespace

@@ -36,11 +36,15 @@ void Problems::Write(std::FILE* to) const {
   for (const std::string& line : shown_) std::fprintf(to, "vek-report: %s\n", line.c_str());
   std::int64_t rest = Count() - static_cast<std::int64_t>(shown_.size());
   if (rest > 0) {
+    std::string returns;
+    if (CountOf(Kind::ReturnInAnswer) > 0) {
+      returns = ", " + std::to_string(CountOf(Kind::ReturnInAnswer)) + " with a carriage return in the answer";
+    }
     std::fprintf(to, "vek-report: %s: %" PRId64 " more problem lines (%" PRId64
                      " not records, %" PRId64 " going back in time, %" PRId64
-                     " with a wrong weekday, %" PRId64 " after now in all)\n",
+                     " with a wrong weekday, %" PRId64 " after now%s in all)\n",
                  fileName_.c_str(), rest, CountOf(Kind::NotARecord), CountOf(Kind::Backwards),
-                 CountOf(Kind::WrongWeekday), CountOf(Kind::AfterNow));
+                 CountOf(Kind::WrongWeekday), CountOf(Kind::AfterNow), returns.c_str());
   }
 }
 
@@ -53,6 +57,7 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
   parsed->answerOffset = 0;
   parsed->answerLength = 0;
   parsed->weekdayAgrees = true;
+  parsed->returnInAnswer = false;
   if (parsed->kind != LogRecord::Kind::Answer && parsed->kind != LogRecord::Kind::QuitMarker) return;
   const LogRecord::LocalFields& when = view.when;
   if (when.year != year_ || when.month != month_ || when.day != day_ || when.weekday != weekday_) {
@@ -65,6 +70,7 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
   if (parsed->kind == LogRecord::Kind::Answer) {
     parsed->answerOffset = static_cast<std::uint8_t>(view.answer - text);
     parsed->answerLength = static_cast<std::uint8_t>(view.answerLength);
+    parsed->returnInAnswer = std::memchr(view.answer, '\r', static_cast<std::size_t>(view.answerLength)) != nullptr;
   }
 }
 
@@ -101,19 +107,27 @@ int LogScan::Spelling(const char* answer, int length) {
 
 void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
   Timestamp at = clock_.ToInstant(local, last_);
-  if (now_ != INT64_MAX && at > now_ + kAfterNowAllowed) {
-    problems_.Add(Problems::Kind::AfterNow, line,
-                  [&] { return "time stamp is " + Clock(at - now_) + " after now; left out"; });
+  if (at > now_) {
+    // Up to an hour after now it is a record VEK is appending while the
+    // report reads, or one after the --now asked for: it tells nothing
+    // about the time up to now, and leaving it out keeps a report for a
+    // fixed now the same whatever is appended later.
+    if (at > now_ + kAfterNowAllowed) {
+      problems_.Add(Problems::Kind::AfterNow, line,
+                    [&] { return "time stamp is " + Clock(at - now_) + " after now; left out"; });
+    } else {
+      ++records_;
+    }
     return;
   }
   if (at < last_) {
-    // Clock set back, or lines moved: the record is kept but held at the
-    // previous moment, so the stretch before it gets no negative time.
+    // Clock set back, set wrong for a while, or lines moved: the stretch
+    // from the previous record to this one is empty, and this record is
+    // counted from its own stamp, as are those after it.
     problems_.Add(Problems::Kind::Backwards, line, [&] {
       return "time stamp is " + Clock(last_ - at) + " before that of line " + std::to_string(lastLine_) +
-             "; counted from there";
+             "; nothing counted from line " + std::to_string(lastLine_) + " to it";
     });
-    at = last_;
   }
   last_ = at;
   lastLine_ = line;
@@ -149,6 +163,12 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
       return std::string("the weekday does not fit the date, a ") +
              kDayNames[CivilTime::WeekdayOfDays(CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))] +
              "; the date is used";
+    });
+  }
+  if (line.returnInAnswer) {
+    problems_.Add(Problems::Kind::ReturnInAnswer, number, [&] {
+      return "a carriage return inside the answer " + Quote(line.text + line.answerOffset, line.answerLength) +
+             " (VEK writes none there); counted as it is";
     });
   }
   if (line.kind == LogRecord::Kind::QuitMarker) {

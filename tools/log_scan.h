@@ -1,8 +1,8 @@
 // From lines to records: each line parsed by the log's own format module
 // (log_record.h), its stamp turned into a real moment, its answer into a
-// spelling of the answer table. What is not a record, or goes back in time,
-// is reported (Problems) and left out or held in place; nothing is lost
-// without a word.
+// spelling of the answer table. What is not a record, goes back in time or
+// lies well after now is reported (Problems); nothing is lost without a
+// word.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,7 @@
 
 struct Record {
   enum class Kind { Answer, QuitMarker } kind;
-  Timestamp at;  // never before the previous record's
+  Timestamp at;  // its own stamp; before the previous record's where the log goes back
   int spelling;  // Answer: index in the answer table
   std::int64_t line;
 };
@@ -31,7 +31,8 @@ class RecordSink {
 // name and line number, then counts.
 class Problems {
  public:
-  enum class Kind { NotARecord, Backwards, WrongWeekday, AfterNow };
+  enum class Kind { NotARecord, Backwards, WrongWeekday, AfterNow, ReturnInAnswer };
+  static constexpr int kKinds = 5;
   static constexpr int kShown = 5;
 
   explicit Problems(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -42,7 +43,11 @@ class Problems {
     ++counts_[static_cast<int>(kind)];
     if (static_cast<int>(shown_.size()) < kShown) Show(line, detail());
   }
-  std::int64_t Count() const { return counts_[0] + counts_[1] + counts_[2] + counts_[3]; }
+  std::int64_t Count() const {
+    std::int64_t all = 0;
+    for (std::int64_t n : counts_) all += n;
+    return all;
+  }
   std::int64_t CountOf(Kind kind) const { return counts_[static_cast<int>(kind)]; }
   // "vek-report: " lines, one per shown problem, then one with the rest.
   void Write(std::FILE* to) const;
@@ -52,7 +57,7 @@ class Problems {
   void Show(std::int64_t line, const std::string& detail);
 
   std::string fileName_;
-  std::int64_t counts_[4] = {0, 0, 0, 0};
+  std::int64_t counts_[kKinds] = {};
   std::vector<std::string> shown_;
 };
 
@@ -67,6 +72,7 @@ struct ParsedLine {
   std::uint8_t answerOffset;  // Answer: the answer's place in the line
   std::uint8_t answerLength;
   bool weekdayAgrees;
+  bool returnInAnswer;  // a CR, which VEK never writes there (an editor may)
 };
 
 class LineParser {
@@ -96,14 +102,14 @@ class LogScan : public LineSink {
   // After the last line: hands over a quit marker still waiting for its
   // empty line.
   void Finish();
-  // Records stamped well after `now` (a clock set wrong, a typing error in
-  // a hand-edited line) are left out with a notice: taken as they are, the
-  // time up to them would be years of nothing.
+  // Records stamped after `now` are left out: nothing is counted past now.
+  // Those well after it (a clock set wrong, a typing error in a hand-edited
+  // line) with a notice; those up to kAfterNowAllowed after it without one,
+  // as VEK may append one while the report reads.
   void LeaveOutAfter(Timestamp now) { now_ = now; }
-  // How far after now a record still counts: one VEK appends while the
-  // report reads is a little after the report's now.
   static constexpr Timestamp kAfterNowAllowed = 3600;
 
+  // Records read, those left out a little after now included.
   std::int64_t records() const { return records_; }
 
  private:

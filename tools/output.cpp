@@ -8,6 +8,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -45,7 +46,20 @@ std::unique_ptr<Output> Output::ToFile(const std::string& path) {
 bool Output::Open() {
   if (file_ != nullptr) return true;
   if (path_.empty() || failed_) return false;
+#ifdef _WIN32
   file_ = std::fopen(path_.c_str(), "wb");
+#else
+  // A report holds the diary's answers, and the log is the owner's alone:
+  // a new report is too, whatever the umask lets others read. (A file that
+  // is there already keeps the mode its owner gave it.)
+  int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  file_ = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (fd >= 0 && file_ == nullptr) {
+    int why = errno;
+    close(fd);
+    errno = why;
+  }
+#endif
   if (file_ == nullptr) {
     failed_ = true;
     error_ = "cannot write '" + path_ + "': " + std::strerror(errno);

@@ -105,8 +105,10 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   };
 
   std::string error;
-  std::unique_ptr<TimeZone::Zone> zone = TimeZone::MakeZone(o.timeZone, &error);
+  std::string zoneNotice;
+  std::unique_ptr<TimeZone::Zone> zone = TimeZone::MakeZone(o.timeZone, &error, &zoneNotice);
   if (!zone) return fail(kExitUsage, error);
+  if (!zoneNotice.empty()) std::fprintf(err, "vek-report: %s\n", zoneNotice.c_str());
   TimeZone::LocalClock clock(*zone);
 
   Timestamp now = static_cast<Timestamp>(std::time(nullptr));

@@ -57,20 +57,59 @@ void PeriodTally::Count(const Stretch& piece) {
   byGroup_[group] += piece.end - piece.start;
 }
 
+void PeriodTally::PickTop(PeriodRow* row, const GroupSeconds& groups) {
+  row->topGroup = -1;
+  row->topSeconds = 0;
+  for (const auto& [group, seconds] : groups) {
+    // Equal times go to the group seen first in the log.
+    if (seconds > row->topSeconds || (seconds == row->topSeconds && group < row->topGroup)) {
+      row->topGroup = group;
+      row->topSeconds = seconds;
+    }
+  }
+}
+
 void PeriodTally::Close() {
   if (!open_) return;
+  open_ = false;
+  GroupSeconds groups;
+  groups.reserve(touched_.size());
   for (int group : touched_) {
-    // Equal times go to the group seen first in the log.
-    if (byGroup_[group] > current_.topSeconds ||
-        (byGroup_[group] == current_.topSeconds && group < current_.topGroup)) {
-      current_.topGroup = group;
-      current_.topSeconds = byGroup_[group];
-    }
+    groups.emplace_back(group, byGroup_[group]);
     byGroup_[group] = 0;
   }
   touched_.clear();
-  rows_.push_back(current_);
-  open_ = false;
+  if (rows_.empty() || rows_.back().firstDay < current_.firstDay) {
+    PickTop(&current_, groups);
+    rows_.push_back(current_);
+    rowGroups_.push_back(std::move(groups));
+    return;
+  }
+  // The log went back to an earlier period.
+  auto at = std::lower_bound(rows_.begin(), rows_.end(), current_.firstDay,
+                             [](const PeriodRow& row, std::int64_t day) { return row.firstDay < day; });
+  std::size_t i = static_cast<std::size_t>(at - rows_.begin());
+  if (at == rows_.end() || at->firstDay != current_.firstDay) {
+    PickTop(&current_, groups);
+    rows_.insert(at, current_);
+    rowGroups_.insert(rowGroups_.begin() + static_cast<std::ptrdiff_t>(i), std::move(groups));
+    return;
+  }
+  PeriodRow& row = rows_[i];
+  row.totals.tracked += current_.totals.tracked;
+  row.totals.unanswered += current_.totals.unanswered;
+  row.totals.notRunning += current_.totals.notRunning;
+  GroupSeconds& merged = rowGroups_[i];
+  for (const std::pair<int, Timestamp>& added : groups) {
+    auto same = std::find_if(merged.begin(), merged.end(),
+                             [&](const std::pair<int, Timestamp>& g) { return g.first == added.first; });
+    if (same != merged.end()) {
+      same->second += added.second;
+    } else {
+      merged.push_back(added);
+    }
+  }
+  PickTop(&row, merged);
 }
 
 void PeriodTally::Finish() { Close(); }

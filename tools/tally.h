@@ -1,8 +1,11 @@
 // Adding up stretches: per answer (or category) over the whole range, and
-// per period (day, week, month) in order. Stretches come in time order, so
-// a period is finished once a stretch of a later one arrives.
+// per period (day, week, month) in order. Stretches come in time order
+// except where the log goes back: a period is closed once a stretch of
+// another one arrives, and one coming back to a closed period is added to
+// its row.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "answer_table.h"
@@ -69,8 +72,10 @@ class PeriodTally : public StretchSink {
    private:
     PeriodTally& owner_;
   };
+  using GroupSeconds = std::vector<std::pair<int, Timestamp>>;
   void Count(const Stretch& piece);
   void Close();
+  static void PickTop(PeriodRow* row, const GroupSeconds& groups);
 
   const AnswerTable& answers_;
   ReportRange::Calendar& calendar_;
@@ -81,6 +86,7 @@ class PeriodTally : public StretchSink {
   std::vector<Timestamp> byGroup_;
   std::vector<int> touched_;
   std::vector<PeriodRow> rows_;
+  std::vector<GroupSeconds> rowGroups_;  // each row's groups, for a period come back to
 };
 
 // Hands each stretch to several sinks.

@@ -253,7 +253,7 @@ bool ParseRule(std::string_view text, Rule* rule) {
 
 std::unique_ptr<Zone> ZoneOfRule(const Rule& rule) { return std::make_unique<RuleZone>(rule); }
 
-std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error) {
+std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std::string* notice) {
   Rule rule;
   std::string name = given;
   bool fromEnvironment = false;
@@ -271,20 +271,28 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error) {
     return nullptr;
   }
   // TZ that is no rule is left to the Windows setting, as the C runtime's
-  // own reading of such a value is not to be trusted.
+  // own reading of such a value is not to be trusted; said, so that nobody
+  // takes the times for those of the zone TZ names.
   if (!MachineRule(&rule)) {
     *error = "the Windows time-zone setting cannot be read";
     return nullptr;
   }
+  if (!name.empty() && notice != nullptr) {
+    *notice = "TZ '" + name + "' is no rule such as CET-1CEST,M3.5.0,M10.5.0/3; the Windows time-zone setting is used";
+  }
   return ZoneOfRule(rule);
 #else
-  if (!fromEnvironment) {
+  (void)notice;
+  // The C library reads a TZ it has no file for as UTC without a word:
+  // from the environment as from --tz, such a name is refused.
+  if (!name.empty()) {
     std::string file = name[0] == ':' ? name.substr(1) : name;
     if (!ZoneFileExists(file)) {
-      *error = "unknown time zone '" + name + "' (neither a zone name nor a rule such as CET-1CEST,M3.5.0,M10.5.0/3)";
+      *error = "unknown time zone '" + name + "'" + (fromEnvironment ? " in TZ" : "") +
+               " (neither a zone name nor a rule such as CET-1CEST,M3.5.0,M10.5.0/3)";
       return nullptr;
     }
-    setenv("TZ", name.c_str(), 1);
+    if (!fromEnvironment) setenv("TZ", name.c_str(), 1);
   }
   tzset();
   return std::make_unique<LibraryZone>(name.empty() ? "the system's local time" : name);

@@ -54,9 +54,11 @@ bool ParseRule(std::string_view text, Rule* rule);
 
 std::unique_ptr<Zone> ZoneOfRule(const Rule& rule);
 
-// The zone for `name` (--tz; empty: the machine's). Null, with a one-line
-// `error`, when the name is neither a rule nor a zone this build knows.
-std::unique_ptr<Zone> MakeZone(const std::string& name, std::string* error);
+// The zone for `name` (--tz; empty: TZ, else the machine's). Null, with a
+// one-line `error`, when the name (or TZ) is neither a rule nor a zone this
+// build knows. On Windows a TZ that is no rule gives the machine's zone and
+// a `notice` saying so.
+std::unique_ptr<Zone> MakeZone(const std::string& name, std::string* error, std::string* notice = nullptr);
 
 // A zone's offsets near the moments being converted, found once per few
 // days of log and reused: conversion is a subtraction for nearly every

@@ -38,11 +38,13 @@ TEST(AnswerTextTest, DecodesUtf8WhereValidElseCp1252) {
   }
 }
 
-TEST(AnswerTextTest, FoldsOnlyAsciiLetters) {
+TEST(AnswerTextTest, FoldsLettersOfEveryScript) {
   EXPECT_EQ(AnswerText::FoldCase("MAIL Box"), "mail box");
   EXPECT_EQ(AnswerText::FoldCase("[Z]@`"), "[z]@`");  // the neighbours of A-Z stay
-  // Non-ASCII letters are kept as they are: one rule on every build.
-  EXPECT_EQ(AnswerText::FoldCase("CAF\xC3\x89"), "caf\xC3\x89");
+  EXPECT_EQ(AnswerText::FoldCase("CAF\xC3\x89"), "caf\xC3\xA9");
+  // A Windows-1252 spelling, decoded, folds as the UTF-8 one does.
+  EXPECT_EQ(AnswerText::FoldCase(AnswerText::Decode("B\xDCRO", AnswerText::Encoding::Auto)),
+            AnswerText::FoldCase("b\xC3\xBCro"));
 }
 
 TEST(AnswerTextTest, CategoryIsTheTextBeforeTheFirstColonBlank) {

@@ -175,6 +175,27 @@ TEST_F(ReportRunTest, AttributionRules) {
        "",
        Csv({kSummaryHead, "answer,K\xC3\xA4se,1800,75.0", "answer,caf\xC3\xA9,600,25.0", "tracked,,2400,100.0",
             "unanswered,,0,", "not running,,0,"})},
+      {"letters beyond ASCII grouped without regard to case, Windows-1252 and UTF-8 alike",
+       Answer("Mon Dec 21 09:00:00 2026", "B\xC3\xBCro") + Answer("Mon Dec 21 09:10:00 2026", "B\xC3\x9CRO") +
+           Answer("Mon Dec 21 09:20:00 2026", "b\xDCro") + Answer("Mon Dec 21 09:30:00 2026", "Caf\xC3\xA9") +
+           Answer("Mon Dec 21 09:40:00 2026", "CAF\xC3\x89") + Answer("Mon Dec 21 09:45:00 2026", "\xCE\xA3\xCE\xA0") +
+           Answer("Mon Dec 21 09:50:00 2026", "\xCF\x83\xCF\x80") + Quit("Mon Dec 21 09:55:00 2026"),
+       {},
+       "",
+       Csv({kSummaryHead, "answer,B\xC3\xBCro,1800,54.5", "answer,Caf\xC3\xA9,900,27.3",
+            "answer,\xCE\xA3\xCE\xA0,600,18.2", "tracked,,3300,100.0", "unanswered,,0,", "not running,,0,"})},
+      {"categories too",
+       Answer("Mon Dec 21 09:00:00 2026", "\xC3\x9C" "bung: a") + Answer("Mon Dec 21 09:10:00 2026", "\xC3\xBC" "bung: b") +
+           Quit("Mon Dec 21 09:30:00 2026"),
+       {"--by", "category"},
+       "",
+       Csv({kSummaryHead, "category,\xC3\x9C" "bung,1800,100.0", "tracked,,1800,100.0", "unanswered,,0,",
+            "not running,,0,"})},
+      {"a quit marker as the last line, its empty line not yet written, is a quit marker",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + "Mon Dec 21 09:10:00 2026\t-quit-\r\n",
+       {},
+       "",
+       Csv({kSummaryHead, "answer,Mail,600,100.0", "tracked,,600,100.0", "unanswered,,0,", "not running,,0,"})},
       {"CSV quotes commas, quotes and line breaks",
        Answer("Mon Dec 21 09:00:00 2026", "Meeting, \"planning\"") + Quit("Mon Dec 21 09:10:00 2026"),
        {},
@@ -250,6 +271,108 @@ TEST_F(ReportRunTest, RepeatedAutumnHourKeepsTheLogInOrder) {
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out, Csv({kSummaryHead, "answer,A,2400,44.4", "answer,B,2400,44.4", "answer,C,600,11.1",
                         "tracked,,5400,100.0", "unanswered,,0,", "not running,,0,"}));
+}
+
+struct GoingBackCase {
+  const char* name;
+  std::string log;
+  std::vector<std::string> args;
+  std::string csv;
+  std::string err;  // after the log's name
+};
+
+// Where the log goes back, the stretch up to the record that goes back is
+// empty; that record and those after it count from their own stamps, and
+// the notice names the line that goes back and the one before it.
+TEST_F(ReportRunTest, StampsGoingBackEmptyOneStretchOnly) {
+  const GoingBackCase cases[] = {
+      {"one record stamped by a clock an hour ahead",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 11:00:00 2026", "Wrong clock") +
+           Answer("Mon Dec 21 09:30:00 2026", "Coding") + Answer("Mon Dec 21 10:00:00 2026", "Meeting") +
+           Quit("Mon Dec 21 10:30:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Mail,3900,52.0", "answer,Coding,1800,24.0", "answer,Meeting,1800,24.0",
+            "tracked,,7500,100.0", "unanswered,,3300,", "not running,,0,"}),
+       ":3: time stamp is 1:30:00 before that of line 2; nothing counted from line 2 to it\n"},
+      {"a clock a day ahead, then set back: the day after it is still there",
+       Answer("Tue Dec 22 08:00:00 2026", "Wrong day") + Answer("Tue Dec 22 08:30:00 2026", "Wrong day") +
+           Answer("Mon Dec 21 09:00:00 2026", "Coding") + Answer("Mon Dec 21 09:30:00 2026", "Meeting") +
+           Quit("Mon Dec 21 10:00:00 2026"),
+       {"--from", "2026-12-21", "--to", "2026-12-21"},
+       Csv({kSummaryHead, "answer,Coding,1800,50.0", "answer,Meeting,1800,50.0", "tracked,,3600,100.0",
+            "unanswered,,0,", "not running,,0,"}),
+       ":3: time stamp is 23:30:00 before that of line 2; nothing counted from line 2 to it\n"},
+      {"a stamp in the spring gap, read an hour on",
+       Answer("Sun Mar 29 01:50:00 2026", "Mail") + Answer("Sun Mar 29 02:30:00 2026", "Tea") +
+           Answer("Sun Mar 29 03:10:00 2026", "Coding") + Quit("Sun Mar 29 03:40:00 2026"),
+       {"--tz", "CET-1CEST,M3.5.0,M10.5.0/3"},
+       Csv({kSummaryHead, "answer,Mail,2400,57.1", "answer,Coding,1800,42.9", "tracked,,4200,100.0",
+            "unanswered,,0,", "not running,,0,"}),
+       ":3: time stamp is 0:20:00 before that of line 2; nothing counted from line 2 to it\n"},
+      {"back over midnight: the days' rows take what comes back to them",
+       Answer("Mon Dec 21 23:50:00 2026", "A") + Answer("Tue Dec 22 00:30:00 2026", "B") +
+           Answer("Mon Dec 21 23:30:00 2026", "C") + Quit("Tue Dec 22 00:10:00 2026"),
+       {"--per", "day"},
+       Csv({"day,start,end,tracked_seconds,unanswered_seconds,not_running_seconds,most_time_on,most_time_seconds",
+            "2026-12-21,2026-12-21T00:00:00+00:00,2026-12-22T00:00:00+00:00,2400,0,0,C,1800",
+            "2026-12-22,2026-12-22T00:00:00+00:00,2026-12-23T00:00:00+00:00,2400,0,0,A,1800"}),
+       ":3: time stamp is 1:00:00 before that of line 2; nothing counted from line 2 to it\n"},
+      {"after a quit marker",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Quit("Mon Dec 21 10:00:00 2026") +
+           Answer("Mon Dec 21 09:40:00 2026", "Coding") + Quit("Mon Dec 21 10:10:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Mail,3600,66.7", "answer,Coding,1800,33.3", "tracked,,5400,100.0",
+            "unanswered,,0,", "not running,,0,"}),
+       ":4: time stamp is 0:20:00 before that of line 2; nothing counted from line 2 to it\n"},
+  };
+  for (const GoingBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(c.log, c.args);
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.out, c.csv);
+    EXPECT_EQ(o.err, "vek-report: " + Log() + c.err);
+  }
+}
+
+// Nothing is counted past now, and a report for a fixed --now stays the
+// same however the log goes on after it.
+TEST_F(ReportRunTest, NothingIsCountedPastNow) {
+  const std::vector<std::string> records = {
+      Answer("Mon Dec 21 09:00:00 2026", "Mail"), Answer("Mon Dec 21 09:30:00 2026", "Coding"),
+      Quit("Mon Dec 21 10:00:00 2026"), Answer("Mon Dec 21 10:20:00 2026", "Tea"),
+      Answer("Mon Dec 21 10:50:00 2026", "Mail")};
+  std::string whole;
+  for (const std::string& r : records) whole += r;
+  Outcome o = Run(records[0] + records[1] + records[2], {"--now", "2026-12-21 09:15:00"});
+  EXPECT_EQ(o.out, Csv({kSummaryHead, "answer,Mail,900,100.0", "tracked,,900,100.0", "unanswered,,0,",
+                        "not running,,0,"}));
+  EXPECT_EQ(o.err, "");
+
+  const char* nows[] = {"2026-12-21 09:15:00", "2026-12-21 09:45:00", "2026-12-21 10:05:00",
+                        "2026-12-21 10:25:00", "2026-12-21 10:55:00"};
+  for (const char* now : nows) {
+    for (bool backward : {false, true}) {
+      std::vector<std::string> args = {"--now", now, "--timeline"};
+      if (backward) args.push_back("--backward");
+      SCOPED_TRACE(std::string(now) + (backward ? " backward" : ""));
+      Outcome all = Run(whole, args);
+      // The log as it was at now: the records up to it.
+      std::string then;
+      for (const std::string& r : records) {
+        if (r.substr(11, 8) <= std::string(now).substr(11, 8)) then += r;
+      }
+      Outcome earlier = Run(then, args);
+      EXPECT_EQ(all.status, earlier.status);
+      EXPECT_EQ(all.out, earlier.out);
+      // No stretch of the timeline ends after now.
+      std::string end = std::string(now).substr(0, 10) + "T" + std::string(now).substr(11) + "+00:00";
+      for (std::size_t at = all.out.find("\r\n"); at != std::string::npos && at + 2 < all.out.size();
+           at = all.out.find("\r\n", at + 2)) {
+        std::string stretchEnd = all.out.substr(all.out.find(',', at) + 1, end.size());
+        EXPECT_LE(stretchEnd, end) << all.out;
+      }
+    }
+  }
 }
 
 struct RangeCase {
@@ -344,8 +467,8 @@ TEST_F(ReportRunTest, BadInput) {
            Answer("Mon Dec 21 09:30:00 2026", "Tea") + Quit("Mon Dec 21 10:10:00 2026"),
        {},
        kExitOk,
-       {"VEK.LOG:3: time stamp is 0:30:00 before that of line 2"},
-       "4200"},
+       {"VEK.LOG:3: time stamp is 0:30:00 before that of line 2; nothing counted from line 2 to it"},
+       "6000"},  // Mail 1:00, Code nothing, Tea 0:40 from its own stamp
       {"a wrong weekday is reported, the date used",
        Answer("Tue Dec 21 09:00:00 2026", "Mail") + Quit("Mon Dec 21 09:10:00 2026"),
        {},
@@ -366,12 +489,25 @@ TEST_F(ReportRunTest, BadInput) {
        kExitOk,
        {"VEK.LOG:2: time stamp is 69890111:00:00 after now; left out"},
        "3600"},
-      {"a record up to an hour after now is one VEK is writing: counted",
+      {"a record up to an hour after now is one VEK is writing: no problem, and nothing counted past now",
        Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 10:59:00 2026", "Code"),
        {"--now", "2026-12-21 10:00:00", "--strict"},
        kExitOk,
        {},
-       "3900"},  // Mail up to the cap, then unanswered up to Code
+       "3600"},
+      {"a carriage return inside an answer is a problem line, the answer counted as it is",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail\rCode") + Quit("Mon Dec 21 09:10:00 2026"),
+       {"--strict"},
+       kExitBadLines,
+       {"VEK.LOG:1: a carriage return inside the answer \"Mail^MCode\"", "1 problem lines in the log (--strict)"},
+       "600"},
+      {"and in the count of the problem lines past the first five",
+       many + Answer("Mon Dec 21 09:00:00 2026", "Mail\r") + Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       kExitOk,
+       {"4 more problem lines (8 not records, 0 going back in time, 0 with a wrong weekday, 0 after now, "
+        "1 with a carriage return in the answer in all)"},
+       "600"},
       {"an empty log", "", {}, kExitEmptyLog, {"holds no records"}, ""},
       {"a log of nothing but junk", many, {}, kExitEmptyLog, {"VEK.LOG:1: not a record", "holds no records"}, ""},
       {"a range with nothing in it",
@@ -441,6 +577,20 @@ TEST_F(ReportRunTest, LogsThatCannotBeRead) {
   EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
   EXPECT_EQ(folder.out, "");
 }
+
+#ifndef _WIN32
+// A report holds the diary's answers: a new one is its owner's alone, as
+// the log is, whatever the umask.
+TEST_F(ReportRunTest, ReportFileIsReadableByItsOwnerOnly) {
+  mode_t old = umask(022);
+  Outcome o = Run(kDay, {});
+  umask(old);
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  struct stat info;
+  ASSERT_EQ(stat(dir_.File("out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+#endif
 
 // Text for the terminal: a log's control characters never reach it, and
 // colour comes only when asked for.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 
@@ -209,6 +211,35 @@ TEST(TimeZoneTest, UnknownZoneIsAnError) {
   std::string error;
   EXPECT_FALSE(TimeZone::MakeZone("Europe/Atlantis", &error));
   EXPECT_NE(error.find("Europe/Atlantis"), std::string::npos) << error;
+}
+
+// TZ misspelt: the C library would read it as UTC without a word, Windows'
+// runtime as it likes. Refused as --tz is (Linux), or the zone used named.
+TEST(TimeZoneTest, UnknownZoneInTzIsNotTakenSilently) {
+  const char* was = std::getenv("TZ");
+  std::string saved = was != nullptr ? was : "";
+  std::string error, notice;
+#ifdef _WIN32
+  _putenv("TZ=Europe/Berln");
+  std::unique_ptr<TimeZone::Zone> zone = TimeZone::MakeZone("", &error, &notice);
+  EXPECT_TRUE(zone) << error;
+  EXPECT_NE(notice.find("TZ 'Europe/Berln'"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("the Windows time-zone setting is used"), std::string::npos) << notice;
+  _putenv(("TZ=" + saved).c_str());
+#else
+  setenv("TZ", "Europe/Berln", 1);
+  EXPECT_FALSE(TimeZone::MakeZone("", &error, &notice));
+  EXPECT_NE(error.find("unknown time zone 'Europe/Berln' in TZ"), std::string::npos) << error;
+  setenv("TZ", "Europe/Berlin", 1);
+  EXPECT_TRUE(TimeZone::MakeZone("", &error, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  if (was != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+#endif
 }
 
 }  // namespace
