@@ -7,8 +7,15 @@
 
 namespace Utf8 {
 
-// Appends the UTF-8 bytes of a code point.
-void Append(std::string& out, std::uint32_t code);
+// The UTF-8 bytes of a code point (at most U+10FFFF); their count.
+int Encode(std::uint32_t code, char (&bytes)[4]);
+
+// Appends the UTF-8 bytes of a code point. Inline, so that code without
+// std::string (the settings layer of VEK.EXE) can link Encode alone.
+inline void Append(std::string& out, std::uint32_t code) {
+  char bytes[4];
+  out.append(bytes, static_cast<size_t>(Encode(code, bytes)));
+}
 
 // Length of the valid UTF-8 character at `p` (shortest form, no halves of a
 // UTF-16 pair, at most U+10FFFF), 0 when there is none; `code` receives its

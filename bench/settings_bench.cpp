@@ -212,7 +212,7 @@ BENCHMARK(BM_ReadIntText)->Arg(0)->Arg(1);
 // The new text of a heartbeat's write, as BM_WriteKey before the replace.
 void BM_ComposeText(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
-  std::string composed;
+  IniText::Bytes composed;
   for (auto _ : state) {
     benchmark::DoNotOptimize(IniText::Compose(text.data(), text.size(), "VEK", "QuitTime",
                                               "1766394001", composed));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fuzz_text.h"
 #include "ini_text.h"
@@ -45,13 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const IniText::FileText before(file.data(), file.size());
   const std::string text(before.data(), before.size());
   const std::string otherBefore = Read(text, otherSection, otherKey);
-  std::string composed;
+  IniText::Bytes built;
   IniText::Edit edit = IniText::Compose(text.data(), text.size(), section.c_str(), key.c_str(),
-                                        value.c_str(), composed);
-  if (edit == IniText::Edit::Refused) __builtin_trap();  // the names are valid
-  if (edit == IniText::Edit::Unchanged) composed = text;
+                                        value.c_str(), built);
+  if (edit == IniText::Edit::Refused || edit == IniText::Edit::Failed) __builtin_trap();
+  if (edit == IniText::Edit::Unchanged) built.Append(text);
+  const std::string composed(built.view());
 
-  const std::string written = before.FileBytes(std::string(composed));
+  const IniText::Bytes writtenBytes = before.FileBytes(std::move(built));
+  const std::string written(writtenBytes.view());
   const IniText::FileText reread(written.data(), written.size());
   const std::string after(reread.data(), reread.size());
   if (after != composed) __builtin_trap();
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   bool same = SameName(section, otherSection) && SameName(key, otherKey);
   if (!same && Read(after, otherSection, otherKey) != otherBefore) __builtin_trap();
   // Writing the same value again changes nothing.
-  std::string again;
+  IniText::Bytes again;
   if (IniText::Compose(after.data(), after.size(), section.c_str(), key.c_str(), value.c_str(),
                        again) != IniText::Edit::Unchanged) {
     __builtin_trap();

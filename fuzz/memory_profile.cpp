@@ -22,7 +22,7 @@ int ProfileReadString(const char* section, const char* key, const char* fallback
   if (buffer == nullptr || size <= 0) return 0;
   std::string_view value;
   if (!IniText::Lookup(Text().data(), Text().size(), section, key, value)) {
-    value = fallback != nullptr ? fallback : "";
+    value = IniText::FallbackValue(fallback);
   }
   size_t length = value.size() < static_cast<size_t>(size - 1) ? value.size() : size - 1;
   std::memcpy(buffer, value.data(), length);
@@ -35,9 +35,9 @@ int ProfileReadInt(const char* section, const char* key, int fallback, const cha
 }
 
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char*) {
-  std::string after;
+  IniText::Bytes after;
   IniText::Edit edit =
       IniText::Compose(Text().data(), Text().size(), section, key, value, after);
-  if (edit == IniText::Edit::Changed) Text().swap(after);
-  return edit != IniText::Edit::Refused;
+  if (edit == IniText::Edit::Changed) Text().assign(after.view());
+  return edit == IniText::Edit::Changed || edit == IniText::Edit::Unchanged;
 }

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "utf8.h"
 
@@ -12,7 +14,11 @@ namespace IniText {
 namespace {
 
 // Blanks around names and values; line breaks end the line before this.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+// Ctrl-Z counts as one, as the Windows functions take it: editors of old
+// put it at the end of a file.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
+}
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -32,6 +38,13 @@ Span Trim(const char* begin, const char* end) {
 }
 
 Span TrimText(const char* text) { return Trim(text, text + std::strlen(text)); }
+
+// A name in the file: up to a NUL (the Windows functions hold names as
+// terminated text), trimmed.
+Span Name(const char* begin, const char* end) {
+  const void* nul = std::memchr(begin, '\0', static_cast<size_t>(end - begin));
+  return Trim(begin, nul != nullptr ? static_cast<const char*>(nul) : end);
+}
 
 bool SameName(Span a, Span b) {
   if (a.end - a.begin != b.end - b.begin) return false;
@@ -89,7 +102,7 @@ bool HeaderName(Span text, Span& name) {
   const char* close = text.end;
   while (close > text.begin && close[-1] != ']') --close;
   if (close == text.begin) return false;
-  name = Trim(text.begin + 1, close - 1);
+  name = Name(text.begin + 1, close - 1);
   return true;
 }
 
@@ -97,6 +110,8 @@ bool HeaderName(Span text, Span& name) {
 struct Place {
   bool sectionFound = false;
   bool keyFound = false;
+  bool hasValue = false;             // the key's line has an '='
+  const char* nameEnd = nullptr;     // after the key's name
   const char* valueBegin = nullptr;  // value, trimmed
   const char* valueEnd = nullptr;
   const char* keyLineNext = nullptr; // after the key's line break
@@ -118,17 +133,22 @@ Span Body(const char* data, size_t size) {
 }
 
 // Only the first section of a name counts and the first of its keys wins,
-// as with the Windows functions.
+// as with the Windows functions. The lines before the first header are the
+// section of the empty name, which therefore is always found first.
 Place Find(Span body, Span section, Span key) {
   Place place;
+  if (section.begin == section.end) {
+    place.sectionFound = true;
+    place.insertAt = body.begin;
+  }
   Lines lines(body.begin, body.end);
   Line line;
   while (lines.Next(line)) {
     Span text = Trim(line.begin, line.end);
-    Span name;
-    if (HeaderName(text, name)) {
+    Span header;
+    if (HeaderName(text, header)) {
       if (place.sectionFound) break;
-      if (SameName(name, section)) {
+      if (SameName(header, section)) {
         place.sectionFound = true;
         place.insertAt = line.next;
       }
@@ -137,12 +157,16 @@ Place Find(Span body, Span section, Span key) {
     if (!place.sectionFound || text.begin == text.end) continue;
     place.insertAt = line.next;
     const char* equals = static_cast<const char*>(std::memchr(text.begin, '=', text.end - text.begin));
-    if (equals == nullptr || !SameName(Trim(text.begin, equals), key)) continue;
-    Span value = Trim(equals + 1, text.end);
+    Span name = Name(text.begin, equals != nullptr ? equals : text.end);
+    if (!SameName(name, key)) continue;
     place.keyFound = true;
+    place.nameEnd = name.end;
+    place.keyLineNext = line.next;
+    if (equals == nullptr) break;  // the key without a value
+    Span value = Trim(equals + 1, text.end);
+    place.hasValue = true;
     place.valueBegin = value.begin;
     place.valueEnd = value.end;
-    place.keyLineNext = line.next;
     break;
   }
   return place;
@@ -150,8 +174,7 @@ Place Find(Span body, Span section, Span key) {
 
 // The value as the program sees it: up to a NUL, one pair of matching quotes
 // removed.
-Span ValueText(const Place& place) {
-  Span value{place.valueBegin, place.valueEnd};
+Span ValueText(Span value) {
   const char* nul = static_cast<const char*>(std::memchr(value.begin, '\0', value.end - value.begin));
   if (nul != nullptr) value.end = nul;
   if (value.end - value.begin >= 2 && (*value.begin == '"' || *value.begin == '\'') &&
@@ -165,8 +188,8 @@ Span ValueText(const Place& place) {
 bool FindValue(const char* data, size_t size, const char* section, const char* key, Span& value) {
   if (section == nullptr || key == nullptr) return false;
   Place place = Find(Body(data, size), TrimText(section), TrimText(key));
-  if (!place.keyFound) return false;
-  value = ValueText(place);
+  if (!place.hasValue) return false;
+  value = ValueText({place.valueBegin, place.valueEnd});
   return true;
 }
 
@@ -186,9 +209,9 @@ int ParseInt(Span text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-void Add(std::string& out, Span text) {
+void Add(Bytes& out, Span text) {
   // An empty span may be the null text of a missing file.
-  if (text.begin != text.end) out.append(text.begin, static_cast<size_t>(text.end - text.begin));
+  if (text.begin != text.end) out.Append(text.begin, static_cast<size_t>(text.end - text.begin));
 }
 
 bool EndsWithLineBreak(const char* data, size_t size) {
@@ -204,6 +227,65 @@ bool EndsWithBlankLine(const char* data, size_t size) {
 
 }  // namespace
 
+Bytes::~Bytes() { std::free(data_); }
+
+Bytes::Bytes(Bytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      failed_(std::exchange(other.failed_, false)) {}
+
+Bytes& Bytes::operator=(Bytes&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    failed_ = std::exchange(other.failed_, false);
+  }
+  return *this;
+}
+
+bool Bytes::Reserve(size_t capacity) {
+  if (failed_) return false;
+  if (capacity <= capacity_) return true;
+  char* grown = static_cast<char*>(std::realloc(data_, capacity));
+  if (grown == nullptr) {
+    failed_ = true;
+    return false;
+  }
+  data_ = grown;
+  capacity_ = capacity;
+  return true;
+}
+
+char* Bytes::Extend(size_t count) {
+  if (failed_) return nullptr;
+  if (count > capacity_ - size_) {
+    // Doubling keeps a text built byte by byte linear.
+    size_t wanted = size_ + count;
+    if (wanted < size_) {
+      failed_ = true;
+      return nullptr;
+    }
+    size_t doubled = capacity_ * 2;
+    if (!Reserve(doubled > wanted ? doubled : wanted)) return nullptr;
+  }
+  char* at = data_ + size_;
+  size_ += count;
+  return at;
+}
+
+void Bytes::Append(const char* bytes, size_t count) {
+  if (count == 0) return;
+  char* at = Extend(count);
+  if (at != nullptr) std::memcpy(at, bytes, count);
+}
+
+void Bytes::ShrinkTo(size_t size) {
+  if (size < size_) size_ = size;
+}
+
 bool Lookup(const char* data, size_t size, const char* section, const char* key,
             std::string_view& value) {
   Span found;
@@ -218,17 +300,25 @@ int ReadInt(const char* data, size_t size, const char* section, const char* key,
   return ParseInt(found);
 }
 
+std::string_view FallbackValue(const char* fallback) {
+  if (fallback == nullptr) return std::string_view();
+  Span value = {fallback, fallback + std::strlen(fallback)};
+  while (value.end - value.begin > 1 && value.end[-1] == ' ') --value.end;
+  value = ValueText(value);
+  return std::string_view(value.begin, static_cast<size_t>(value.end - value.begin));
+}
+
 bool WriteAccepted(const char* section, const char* key, const char* value) {
   // A null key or value would delete with the Windows functions; the program
-  // never asks for that, so it is refused rather than half supported.
+  // never asks for that, so it is refused rather than half supported. So is
+  // a blank key, which no read could ever find again.
   if (section == nullptr || key == nullptr || value == nullptr) return false;
-  Span sectionName = TrimText(section);
   Span keyName = TrimText(key);
-  return sectionName.begin != sectionName.end && keyName.begin != keyName.end;
+  return keyName.begin != keyName.end;
 }
 
 Edit Compose(const char* data, size_t size, const char* section, const char* key,
-             const char* value, std::string& text) {
+             const char* value, Bytes& text) {
   if (!WriteAccepted(section, key, value)) return Edit::Refused;
   Span sectionName = TrimText(section);
   Span keyName = TrimText(key);
@@ -242,45 +332,57 @@ Edit Compose(const char* data, size_t size, const char* section, const char* key
   const size_t bodySize = static_cast<size_t>(end - begin);
   Place place = Find(body, sectionName, keyName);
   const size_t valueLength = static_cast<size_t>(valueText.end - valueText.begin);
-  if (place.keyFound && static_cast<size_t>(place.valueEnd - place.valueBegin) == valueLength &&
+  if (place.hasValue && static_cast<size_t>(place.valueEnd - place.valueBegin) == valueLength &&
       std::memcmp(place.valueBegin, valueText.begin, valueLength) == 0) {
     return Edit::Unchanged;
   }
-  std::string out;
-  out.reserve(size + 2 * static_cast<size_t>(sectionName.end - sectionName.begin) +
+  Bytes out;
+  out.Reserve(size + 2 * static_cast<size_t>(sectionName.end - sectionName.begin) +
               static_cast<size_t>(keyName.end - keyName.begin) + valueLength + 16);
   Add(out, {data, begin});
   const size_t markSize = out.size();
-  if (place.keyFound) {
+  if (place.hasValue) {
     // Keep the key's spelling and the blanks around '='; new value, CR LF.
     Add(out, {begin, place.valueBegin});
     Add(out, valueText);
-    out += "\r\n";
+    out.Append("\r\n");
+    Add(out, {place.keyLineNext, end});
+  } else if (place.keyFound) {
+    // The key's line had no '=': it gets one, right after the name.
+    Add(out, {begin, place.nameEnd});
+    out.Append('=');
+    Add(out, valueText);
+    out.Append("\r\n");
     Add(out, {place.keyLineNext, end});
   } else if (place.sectionFound) {
     Add(out, {begin, place.insertAt});
-    if (!EndsWithLineBreak(begin, static_cast<size_t>(place.insertAt - begin))) out += "\r\n";
+    // (The empty section name may have no line yet: then the key comes first.)
+    if (place.insertAt > begin &&
+        !EndsWithLineBreak(begin, static_cast<size_t>(place.insertAt - begin))) {
+      out.Append("\r\n");
+    }
     Add(out, keyName);
-    out += '=';
+    out.Append('=');
     Add(out, valueText);
-    out += "\r\n";
+    out.Append("\r\n");
     Add(out, {place.insertAt, end});
   } else {
     Add(out, {begin, end});
-    if (bodySize > 0 && !EndsWithLineBreak(begin, bodySize)) out += "\r\n";
+    if (bodySize > 0 && !EndsWithLineBreak(begin, bodySize)) out.Append("\r\n");
     // A blank line before the new section, as people keep them.
     if (out.size() > markSize && !EndsWithBlankLine(out.data() + markSize, out.size() - markSize)) {
-      out += "\r\n";
+      out.Append("\r\n");
     }
-    out += '[';
+    out.Append('[');
     Add(out, sectionName);
-    out += "]\r\n";
+    out.Append("]\r\n");
     Add(out, keyName);
-    out += '=';
+    out.Append('=');
     Add(out, valueText);
-    out += "\r\n";
+    out.Append("\r\n");
   }
-  text.swap(out);
+  if (out.failed()) return Edit::Failed;
+  text = std::move(out);
   return Edit::Changed;
 }
 
@@ -298,7 +400,12 @@ constexpr uint32_t kByteUnits = 0xDC00;
 bool IsHighHalf(uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool IsLowHalf(uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-std::string DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
+void AppendCharacter(Bytes& out, uint32_t c) {
+  char bytes[4];
+  out.Append(bytes, static_cast<size_t>(Utf8::Encode(c, bytes)));
+}
+
+Bytes DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
   auto unit = [&](size_t i) -> uint32_t {
     const uint32_t first = p[i];
     const uint32_t second = i + 1 < size ? p[i + 1] : 0;  // a lone last byte
@@ -306,8 +413,9 @@ std::string DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
   };
   // Behind a UTF-8 mark, which the rules skip and Compose keeps in front: a
   // U+FEFF after the file's own mark stays line text, as it is to Windows.
-  std::string text(kUtf8Mark);
-  text.reserve(kUtf8MarkSize + size / 2 * 3 + 3);
+  Bytes text;
+  text.Reserve(kUtf8MarkSize + size / 2 * 3 + 3);
+  text.Append(kUtf8Mark, kUtf8MarkSize);
   for (size_t i = 0; i < size; i += 2) {
     uint32_t c = unit(i);
     if (IsHighHalf(c) && i + 2 < size && IsLowHalf(unit(i + 2))) {
@@ -315,27 +423,28 @@ std::string DecodeUtf16(const unsigned char* p, size_t size, bool bigEndian) {
       i += 2;
     }
     if (c >= kByteUnits + 0x80 && c <= kByteUnits + 0xFF) {
-      text += static_cast<char>(c - kByteUnits);
+      text.Append(static_cast<char>(c - kByteUnits));
     } else {
       // A character; an other unpaired half gets the three bytes of its
       // UTF-8 form: no character, but a read sees something and a write
       // keeps what the read saw.
-      Utf8::Append(text, c);
+      AppendCharacter(text, c);
     }
   }
   return text;
 }
 
-void PutUnit(std::string& out, uint32_t unit, bool bigEndian) {
+void PutUnit(Bytes& out, uint32_t unit, bool bigEndian) {
   const char high = static_cast<char>(unit >> 8);
   const char low = static_cast<char>(unit & 0xFF);
-  out += bigEndian ? high : low;
-  out += bigEndian ? low : high;
+  const char pair[2] = {bigEndian ? high : low, bigEndian ? low : high};
+  out.Append(pair, 2);
 }
 
-std::string EncodeUtf16(const std::string& text, bool bigEndian) {
-  std::string bytes(bigEndian ? kUtf16BeMark : kUtf16LeMark, kUtf16MarkSize);
-  bytes.reserve(kUtf16MarkSize + 2 * text.size());
+Bytes EncodeUtf16(const Bytes& text, bool bigEndian) {
+  Bytes bytes;
+  bytes.Reserve(kUtf16MarkSize + 2 * text.size());
+  bytes.Append(bigEndian ? kUtf16BeMark : kUtf16LeMark, kUtf16MarkSize);
   const Span body = Body(text.data(), text.size());
   const unsigned char* p = reinterpret_cast<const unsigned char*>(body.begin);
   const unsigned char* end = reinterpret_cast<const unsigned char*>(body.end);
@@ -371,8 +480,13 @@ FileText::FileText(const char* data, size_t size) : data_(data), size_(size) {
   size_ = decoded_.size();
 }
 
-std::string FileText::FileBytes(std::string&& text) const {
-  if (encoding_ == Encoding::Bytes) return std::move(text);
+bool FileText::Unicode() const {
+  return encoding_ != Encoding::Plain ||
+         (size_ >= kUtf8MarkSize && std::memcmp(data_, kUtf8Mark, kUtf8MarkSize) == 0);
+}
+
+Bytes FileText::FileBytes(Bytes&& text) const {
+  if (encoding_ == Encoding::Plain || text.failed()) return std::move(text);
   return EncodeUtf16(text, encoding_ == Encoding::Utf16Be);
 }
 

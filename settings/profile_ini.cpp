@@ -1,234 +1,55 @@
-// The profile seam on systems without the Windows profile functions: reads and
-// writes the same hand-editable INI text those functions do.
-//
-// This is the file side only; the text rules are IniText's (ini_text.h), and
-// so is reading a UTF-16 file as text and writing it back in its encoding.
-// Every call opens the file, reads it once into memory and closes it again. A write
-// has the new text composed in memory and puts it in place with a rename, so
-// the file on disk is always either the old or the new text, never half of
-// each. Only where the folder may not be written but the file may (a shared
-// or locked-down folder) is the file rewritten in place, as the Windows
-// functions always do. A new file is the user's alone (0600): it holds the
-// diary's recent answers.
+// The profile seam over our own INI layer, on every system: the text rules
+// of IniText (ini_text.h) on the bytes the file side (profile_file.h) reads
+// and puts in place. VEK.EXE and the Linux program read and write the same
+// file the same way; where that differs from the Windows functions,
+// linux/README.md has the table.
 #include "profile.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <string>
 #include <string_view>
-#include <utility>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ini_text.h"
+#include "profile_file.h"
 
 namespace {
-
-// The whole file in memory, or nothing.
-struct FileBytes {
-  char* data = nullptr;
-  size_t size = 0;
-  ~FileBytes() { std::free(data); }
-};
-
-enum class LoadResult { Loaded, Missing, Failed };
-
-// Reads everything from an open descriptor of a regular file.
-LoadResult ReadAll(int fd, const struct stat& info, FileBytes& file) {
-  size_t capacity = static_cast<size_t>(info.st_size);
-  file.data = static_cast<char*>(std::malloc(capacity + 1));
-  if (file.data == nullptr) return LoadResult::Failed;
-  size_t size = 0;
-  while (size < capacity) {
-    ssize_t n = read(fd, file.data + size, capacity - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return LoadResult::Failed;
-    if (n == 0) break;  // shrank under us: what was there is the text
-    size += static_cast<size_t>(n);
-  }
-  file.size = size;
-  return LoadResult::Loaded;
-}
-
-// Only regular files count: a FIFO would block, a device never ends.
-LoadResult LoadForReading(const char* path, FileBytes& file) {
-  if (path == nullptr) return LoadResult::Failed;
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
-  struct stat info;
-  LoadResult result = LoadResult::Failed;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) result = ReadAll(fd, info, file);
-  close(fd);
-  return result;
-}
-
-// --- Writing ---------------------------------------------------------------
-
-// The file a write replaces: a symbolic link keeps pointing at it.
-bool WriteTarget(const char* path, char (&target)[PATH_MAX]) {
-  struct stat info;
-  if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
-    return realpath(path, target) != nullptr;
-  }
-  if (std::strlen(path) >= sizeof target) return false;
-  std::strcpy(target, path);
-  return true;
-}
-
-// Opening for writing (without truncating) proves the file may be written:
-// rename alone would replace even a read-only file.
-LoadResult LoadForWriting(const char* path, FileBytes& file, struct stat& info) {
-  int fd = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
-  LoadResult result = LoadResult::Failed;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) result = ReadAll(fd, info, file);
-  close(fd);
-  return result;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-constexpr mode_t kNewFileMode = 0600;
-
-// The folder part of a path ("." for a bare name).
-void FolderOf(const char* target, char (&folder)[PATH_MAX]) {
-  const char* slash = std::strrchr(target, '/');
-  if (slash == nullptr) {
-    std::strcpy(folder, ".");
-  } else if (slash == target) {
-    std::strcpy(folder, "/");
-  } else {
-    size_t length = static_cast<size_t>(slash - target);
-    std::memcpy(folder, target, length);
-    folder[length] = '\0';
-  }
-}
-
-// The process id in a temporary file's name "<name>.<pid>-<n>.tmp" made for
-// `name`, or 0 when the entry is not one of ours.
-long TemporaryOwner(const char* entry, const char* name) {
-  size_t length = std::strlen(name);
-  if (std::strncmp(entry, name, length) != 0 || entry[length] != '.') return 0;
-  char* end = nullptr;
-  long pid = std::strtol(entry + length + 1, &end, 10);
-  if (pid <= 0 || *end != '-') return 0;
-  std::strtoul(end + 1, &end, 10);
-  return std::strcmp(end, ".tmp") == 0 ? pid : 0;
-}
-
-// A writer killed between creating its temporary file and the rename leaves
-// the file behind; the next write removes those whose writer is gone.
-void RemoveLeftovers(const char* target) {
-  char folder[PATH_MAX];
-  FolderOf(target, folder);
-  const char* slash = std::strrchr(target, '/');
-  const char* name = slash != nullptr ? slash + 1 : target;
-  DIR* dir = opendir(folder);
-  if (dir == nullptr) return;
-  while (const struct dirent* entry = readdir(dir)) {
-    long pid = TemporaryOwner(entry->d_name, name);
-    if (pid == 0 || pid == static_cast<long>(getpid())) continue;
-    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still at work
-    char leftover[PATH_MAX + 300];
-    int length = std::snprintf(leftover, sizeof leftover, "%s/%s", folder, entry->d_name);
-    if (length > 0 && length < static_cast<int>(sizeof leftover)) unlink(leftover);
-  }
-  closedir(dir);
-}
-
-// A fresh file beside the target, so the rename stays on one file system.
-int CreateTemporary(const char* target, mode_t mode, char (&name)[PATH_MAX + 32]) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    int length = std::snprintf(name, sizeof name, "%s.%ld-%u.tmp", target,
-                               static_cast<long>(getpid()), counter++);
-    if (length < 0 || length >= static_cast<int>(sizeof name)) return -1;
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// Makes the rename itself survive a power loss.
-void SyncFolder(const char* target) {
-  char folder[PATH_MAX];
-  FolderOf(target, folder);
-  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-// The fallback where no file may be made beside the target: the new text
-// over the old, cut to its length, flushed. Not atomic, but it is what the
-// Windows functions do everywhere.
-bool RewriteInPlace(const char* target, const std::string& text) {
-  int fd = open(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text.data(), text.size()) &&
-            ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
-  return (close(fd) == 0) && ok;
-}
-
-// Writes the text to a temporary file, flushes it and renames it over the
-// target. On any failure the temporary file goes and the target is untouched.
-bool Replace(const char* target, const std::string& text, bool existed, const struct stat& old) {
-  RemoveLeftovers(target);
-  char temporary[PATH_MAX + 32];
-  int fd = CreateTemporary(target, existed ? (old.st_mode & 07777) : kNewFileMode, temporary);
-  if (fd < 0) {
-    bool folderRefused = errno == EACCES || errno == EPERM;
-    return existed && folderRefused && RewriteInPlace(target, text);
-  }
-  bool ok = WriteAll(fd, text.data(), text.size());
-  if (ok && existed) {
-    // The umask must not narrow the bits the user gave the file; owner kept
-    // where we may (when root writes someone else's file).
-    ok = fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok && (old.st_uid != geteuid() || old.st_gid != getegid())) {
-      int ignored = fchown(fd, old.st_uid, old.st_gid);
-      (void)ignored;
-    }
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && rename(temporary, target) == 0;
-  if (!ok) {
-    unlink(temporary);
-    return false;
-  }
-  SyncFolder(target);
-  return true;
-}
 
 // As much of the value as fits, terminated; its length.
 int Copy(std::string_view value, char* buffer, int size) {
   size_t length = value.size();
   if (length > static_cast<size_t>(size - 1)) length = static_cast<size_t>(size - 1);
-  std::memcpy(buffer, value.data(), length);
+  if (length > 0) std::memcpy(buffer, value.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
 }
 
-int Copy(const char* fallback, char* buffer, int size) {
-  return Copy(std::string_view(fallback != nullptr ? fallback : ""), buffer, size);
+int CopyFallback(const char* fallback, char* buffer, int size) {
+  return Copy(IniText::FallbackValue(fallback), buffer, size);
+}
+
+struct WriteRequest {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+IniText::Edit ComposeWrite(const char* data, size_t size, void* context, IniText::Bytes& bytes) {
+  const WriteRequest& request = *static_cast<const WriteRequest*>(context);
+  IniText::FileText text(data, size);
+  if (text.failed()) return IniText::Edit::Failed;
+  const char* value = request.value;
+  IniText::Bytes characters;
+  if (text.Unicode()) {
+    if (!ProfileFile::FileCharacters(value, characters)) return IniText::Edit::Failed;
+    characters.Append('\0');
+    if (characters.failed()) return IniText::Edit::Failed;
+    value = characters.data();
+  }
+  IniText::Bytes composed;
+  IniText::Edit edit =
+      IniText::Compose(text.data(), text.size(), request.section, request.key, value, composed);
+  if (edit != IniText::Edit::Changed) return edit;
+  bytes = text.FileBytes(static_cast<IniText::Bytes&&>(composed));
+  return bytes.failed() ? IniText::Edit::Failed : IniText::Edit::Changed;
 }
 
 }  // namespace
@@ -236,52 +57,33 @@ int Copy(const char* fallback, char* buffer, int size) {
 int ProfileReadString(const char* section, const char* key, const char* fallback,
                       char* buffer, int size, const char* path) {
   if (buffer == nullptr || size <= 0) return 0;
-  FileBytes file;
-  try {
-    if (LoadForReading(path, file) != LoadResult::Loaded) return Copy(fallback, buffer, size);
-    IniText::FileText text(file.data, file.size);
-    std::string_view value;
-    if (!IniText::Lookup(text.data(), text.size(), section, key, value)) {
-      return Copy(fallback, buffer, size);
-    }
-    return Copy(value, buffer, size);
-  } catch (const std::bad_alloc&) {
-    return Copy(fallback, buffer, size);  // a file too big to decode reads as absent
+  IniText::Bytes file;
+  if (ProfileFile::Read(path, file) != ProfileFile::Load::Loaded) {
+    return CopyFallback(fallback, buffer, size);
   }
+  // A file too big to decode reads as absent.
+  IniText::FileText text(file.data(), file.size());
+  std::string_view value;
+  if (text.failed() || !IniText::Lookup(text.data(), text.size(), section, key, value)) {
+    return CopyFallback(fallback, buffer, size);
+  }
+  if (!text.Unicode()) return Copy(value, buffer, size);
+  IniText::Bytes converted;
+  if (!ProfileFile::ProgramText(value, converted)) return CopyFallback(fallback, buffer, size);
+  return Copy(converted.view(), buffer, size);
 }
 
 int ProfileReadInt(const char* section, const char* key, int fallback, const char* path) {
-  FileBytes file;
-  if (LoadForReading(path, file) != LoadResult::Loaded) return fallback;
-  try {
-    IniText::FileText text(file.data, file.size);
-    return IniText::ReadInt(text.data(), text.size(), section, key, fallback);
-  } catch (const std::bad_alloc&) {
-    return fallback;
-  }
+  IniText::Bytes file;
+  if (ProfileFile::Read(path, file) != ProfileFile::Load::Loaded) return fallback;
+  IniText::FileText text(file.data(), file.size());
+  if (text.failed()) return fallback;
+  return IniText::ReadInt(text.data(), text.size(), section, key, fallback);
 }
 
 bool ProfileWriteString(const char* section, const char* key, const char* value,
                         const char* path) {
   if (path == nullptr || !IniText::WriteAccepted(section, key, value)) return false;
-  char target[PATH_MAX];
-  if (!WriteTarget(path, target)) return false;
-  FileBytes file;
-  struct stat old{};
-  LoadResult loaded = LoadForWriting(target, file, old);
-  if (loaded == LoadResult::Failed) return false;
-
-  std::string bytes;
-  try {
-    IniText::FileText text(file.data, file.size);
-    std::string composed;
-    IniText::Edit edit =
-        IniText::Compose(text.data(), text.size(), section, key, value, composed);
-    if (edit == IniText::Edit::Refused) return false;
-    if (edit == IniText::Edit::Unchanged) return true;  // already so
-    bytes = text.FileBytes(std::move(composed));
-  } catch (const std::bad_alloc&) {
-    return false;  // the seam reports a failed write by its result, never by throwing
-  }
-  return Replace(target, bytes, loaded == LoadResult::Loaded, old);
+  WriteRequest request = {section, key, value};
+  return ProfileFile::Update(path, ComposeWrite, &request);
 }

@@ -12,6 +12,14 @@ namespace {
 
 using IniText::Edit;
 
+std::string Text(const IniText::Bytes& bytes) { return std::string(bytes.view()); }
+
+IniText::Bytes BytesOf(const std::string& text) {
+  IniText::Bytes bytes;
+  bytes.Append(text);
+  return bytes;
+}
+
 struct LookupCase {
   const char* name;
   std::string text;
@@ -81,6 +89,31 @@ const LookupCase kLookupCases[] = {
      "Minutes", false, ""},
     {"KeyBeforeAnySectionNotTaken", "Minutes=1\r\n[VEK]\r\n", "VEK", "Minutes", false, ""},
     {"LineWithoutEqualsIsNoKey", "[VEK]\r\nSilent\r\n", "VEK", "Silent", false, ""},
+    // Such a line is the key, with no value: the first key wins all the same.
+    {"KeyWithoutEqualsHidesALaterOne", "[VEK]\r\n Silent \r\nSilent=1\r\n", "VEK", "Silent",
+     false, ""},
+    // Ctrl-Z is a blank, wherever blanks are trimmed.
+    {"CtrlZAfterTheValue", "[VEK]\r\nSilent=1\x1A\r\n", "VEK", "Silent", true, "1"},
+    {"CtrlZInsideTheValueKept", "[VEK]\r\nSilent=1\x1A" "2\r\n", "VEK", "Silent", true,
+     "1\x1A" "2"},
+    {"CtrlZBeforeTheHeader", "\x1A[VEK]\r\nSilent=1\r\n", "VEK", "Silent", true, "1"},
+    {"CtrlZInsideTheBrackets", "[\x1AVEK\x1A]\r\nSilent=1\r\n", "VEK", "Silent", true, "1"},
+    {"CtrlZAroundTheKey", "[VEK]\r\n\x1ASilent\x1A=1\r\n", "VEK", "Silent", true, "1"},
+    {"CtrlZAroundTheCallersName", "[VEK]\r\nSilent=1\r\n", "VEK\x1A", "\x1ASilent", true, "1"},
+    // Names end at a NUL.
+    {"NulEndsASectionName", std::string("[V\0EK]\r\nSilent=1\r\n", 17), "V", "Silent", true,
+     "1"},
+    {"NulEndsAKeyName", std::string("[VEK]\r\nSi\0lent=1\r\n", 17), "VEK", "Si", true, "1"},
+    // The lines before the first header are the section of the empty name.
+    {"EmptySectionNameBeforeTheFirstHeader", "; c\r\nA=1\r\n[VEK]\r\nB=2\r\n", "", "A", true,
+     "1"},
+    {"BlankSectionNameIsEmpty", "A=1\r\n[VEK]\r\n", " \t", "A", true, "1"},
+    {"EmptySectionNameBehindAMark", "\xEF\xBB\xBF" "A=1\r\n[VEK]\r\n", "", "A", true, "1"},
+    {"EmptySectionNameEndsAtTheFirstHeader", "[VEK]\r\nA=1\r\n", "", "A", false, ""},
+    // "[]" is a later section of that name: it never counts.
+    {"EmptyHeaderIsNotTheFirst", "A=1\r\n[]\r\nA=2\r\nB=3\r\n", "", "B", false, ""},
+    {"EmptyHeaderAtTheTop", "[]\r\nA=2\r\n", "", "A", false, ""},
+    {"BracketWithoutCloseIsALine", "[VEK]\r\n[Other\r\nA=1\r\n", "VEK", "A", true, "1"},
     {"CommentIsNotTheKey", "[VEK]\r\n;Silent=1\r\nSilent=0\r\n", "VEK", "Silent", true, "0"},
     {"KeyIsNotAPrefixMatch", "[VEK]\r\nSilentMode=1\r\n", "VEK", "Silent", false, ""},
     {"EmptyText", "", "VEK", "Minutes", false, ""},
@@ -146,6 +179,23 @@ TEST(ReadIntAbsent, GivesTheFallback) {
   EXPECT_EQ(-1, IniText::ReadInt(nullptr, 0, "VEK", "Silent", -1));
 }
 
+// The fallback as a read gives it: trailing spaces go (never the first
+// byte), then one pair of quotes, as with the Windows functions.
+TEST(FallbackValue, IsTrimmedAndUnquotedAsAValue) {
+  const struct {
+    const char* fallback;
+    const char* expected;
+  } cases[] = {
+      {nullptr, ""},      {"", ""},         {"60", "60"},     {"ab  ", "ab"},
+      {"  ab", "  ab"},   {"ab\t ", "ab\t"}, {"   ", " "},      {" ", " "},
+      {"\"ab\"", "ab"},   {"'a b' ", "a b"}, {"\"ab", "\"ab"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, std::string(IniText::FallbackValue(c.fallback)))
+        << (c.fallback != nullptr ? c.fallback : "null");
+  }
+}
+
 struct ComposeCase {
   const char* name;
   std::string before;
@@ -160,17 +210,17 @@ class Compose : public ::testing::TestWithParam<ComposeCase> {};
 
 TEST_P(Compose, BuildsTheNewText) {
   const ComposeCase& c = GetParam();
-  std::string text = "left alone";
+  IniText::Bytes text = BytesOf("left alone");
   ASSERT_EQ(c.edit, IniText::Compose(c.before.data(), c.before.size(), c.section, c.key,
                                      c.value, text));
   EXPECT_EQ(c.edit != Edit::Refused, IniText::WriteAccepted(c.section, c.key, c.value));
   if (c.edit != Edit::Changed) {
-    EXPECT_EQ("left alone", text);
+    EXPECT_EQ("left alone", Text(text));
     return;
   }
-  EXPECT_EQ(c.after, text);
+  EXPECT_EQ(c.after, Text(text));
   // The value is now where a lookup finds it: writing it again changes nothing.
-  std::string again;
+  IniText::Bytes again;
   EXPECT_EQ(Edit::Unchanged,
             IniText::Compose(text.data(), text.size(), c.section, c.key, c.value, again));
 }
@@ -246,7 +296,28 @@ const ComposeCase kComposeCases[] = {
     {"NullKey", "[VEK]\r\nSilent=1\r\n", "VEK", nullptr, "1", Edit::Refused, ""},
     {"NullSection", "[VEK]\r\nSilent=1\r\n", nullptr, "Silent", "1", Edit::Refused, ""},
     {"BlankKey", "[VEK]\r\nSilent=1\r\n", "VEK", " \t", "1", Edit::Refused, ""},
-    {"EmptySection", "", "", "Silent", "1", Edit::Refused, ""},
+
+    // A key on a line without '=' is updated where it stands.
+    {"KeyWithoutEquals", "[VEK]\r\n  Silent  \r\nMinutes=5\r\n", "VEK", "Silent", "0",
+     Edit::Changed, "[VEK]\r\n  Silent=0\r\nMinutes=5\r\n"},
+    {"KeyWithoutEqualsBeforeOneWith", "[VEK]\r\nSilent\r\nSilent=1\r\n", "VEK", "Silent", "0",
+     Edit::Changed, "[VEK]\r\nSilent=0\r\nSilent=1\r\n"},
+    {"KeyWithoutEqualsEndingTheText", "[VEK]\r\nSilent", "VEK", "Silent", "0", Edit::Changed,
+     "[VEK]\r\nSilent=0\r\n"},
+    // A Ctrl-Z line is blank: a new key goes before it.
+    {"NewKeyBeforeACtrlZ", "[VEK]\r\nB=2\r\n\x1A", "VEK", "C", "3", Edit::Changed,
+     "[VEK]\r\nB=2\r\nC=3\r\n\x1A"},
+
+    // The empty section name: the lines before the first header.
+    {"EmptySectionInEmptyText", "", "", "Silent", "1", Edit::Changed, "Silent=1\r\n"},
+    {"EmptySectionBeforeTheFirstHeader", "[VEK]\r\nB=2\r\n", " ", "A", "5", Edit::Changed,
+     "A=5\r\n[VEK]\r\nB=2\r\n"},
+    {"EmptySectionBehindAMark", "\xEF\xBB\xBF[VEK]\r\n", "", "A", "5", Edit::Changed,
+     "\xEF\xBB\xBF" "A=5\r\n[VEK]\r\n"},
+    {"EmptySectionAfterItsLastLine", "; c\r\n\r\n[VEK]\r\nB=2\r\n", "", "A", "5",
+     Edit::Changed, "; c\r\nA=5\r\n\r\n[VEK]\r\nB=2\r\n"},
+    {"EmptySectionUpdate", "A=1\r\n[VEK]\r\n", "", "a", "5", Edit::Changed,
+     "A=5\r\n[VEK]\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Compose, ::testing::ValuesIn(kComposeCases),
@@ -279,6 +350,7 @@ struct FileTextCase {
   std::string file;
   std::string text;       // what the rules read
   std::string rewritten;  // the file a write of that same text leaves
+  bool unicode;           // holds characters rather than code-page bytes
 };
 
 class FileTextOf : public ::testing::TestWithParam<FileTextCase> {};
@@ -287,40 +359,44 @@ TEST_P(FileTextOf, ReadsAndWritesTheFilesEncoding) {
   const FileTextCase& c = GetParam();
   IniText::FileText text(c.file.data(), c.file.size());
   EXPECT_EQ(c.text, std::string(text.data(), text.size()));
-  EXPECT_EQ(c.rewritten, text.FileBytes(std::string(text.data(), text.size())));
+  EXPECT_EQ(c.rewritten, Text(text.FileBytes(BytesOf(std::string(text.data(), text.size())))));
+  EXPECT_EQ(c.unicode, text.Unicode());
 }
 
 const FileTextCase kFileTextCases[] = {
     {"Utf16Le", Utf16Le(u"[VEK]\r\nMinutes=5\r\n"), "\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n",
-     Utf16Le(u"[VEK]\r\nMinutes=5\r\n")},
+     Utf16Le(u"[VEK]\r\nMinutes=5\r\n"), true},
     {"Utf16Be", Utf16Be(u"[VEK]\r\nMinutes=5\r\n"), "\xEF\xBB\xBF[VEK]\r\nMinutes=5\r\n",
-     Utf16Be(u"[VEK]\r\nMinutes=5\r\n")},
-    {"MarkAlone", "\xFE\xFF", "\xEF\xBB\xBF", "\xFE\xFF"},
+     Utf16Be(u"[VEK]\r\nMinutes=5\r\n"), true},
+    {"MarkAlone", "\xFE\xFF", "\xEF\xBB\xBF", "\xFE\xFF", true},
     {"EveryWidthOfCharacter", Utf16Le(u"\u00e4\u20ac\U0001F600\uFFFF"),
      "\xEF\xBB\xBF\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBF",
-     Utf16Le(u"\u00e4\u20ac\U0001F600\uFFFF")},
+     Utf16Le(u"\u00e4\u20ac\U0001F600\uFFFF"), true},
     {"NulUnitsAreNulBytes", Utf16Le(std::u16string(u"a\0b", 3)),
-     std::string("\xEF\xBB\xBF" "a\0b", 6), Utf16Le(std::u16string(u"a\0b", 3))},
+     std::string("\xEF\xBB\xBF" "a\0b", 6), Utf16Le(std::u16string(u"a\0b", 3)), true},
     // The halves DC80-DCFF alone carry bytes that are not UTF-8.
     {"LoneByteHalvesAreBytes", Utf16Be(u"a\xDC80\xDCFF"), "\xEF\xBB\xBF" "a\x80\xFF",
-     Utf16Be(u"a\xDC80\xDCFF")},
+     Utf16Be(u"a\xDC80\xDCFF"), true},
     // Any other unpaired half: the bytes of its UTF-8 form, kept as such.
     {"LoneHighHalf", Utf16Le(u"a\xD800" u"b"), "\xEF\xBB\xBF" "a\xED\xA0\x80" "b",
-     Utf16Le(u"a\xDCED\xDCA0\xDC80" u"b")},
-    {"LoneLowHalf", Utf16Le(u"\xDC00"), "\xEF\xBB\xBF\xED\xB0\x80", Utf16Le(u"\xDCED\xDCB0\xDC80")},
+     Utf16Le(u"a\xDCED\xDCA0\xDC80" u"b"), true},
+    {"LoneLowHalf", Utf16Le(u"\xDC00"), "\xEF\xBB\xBF\xED\xB0\x80", Utf16Le(u"\xDCED\xDCB0\xDC80"),
+     true},
     {"HighHalfAtTheEnd", Utf16Be(u"a\xDBFF"), "\xEF\xBB\xBF" "a\xED\xAF\xBF",
-     Utf16Be(u"a\xDCED\xDCAF\xDCBF")},
-    {"LoneLastByteLe", Utf16Le(u"ab") + "c", "\xEF\xBB\xBF" "abc", Utf16Le(u"abc")},
-    {"LoneLastByteBe", Utf16Be(u"ab") + "\x01", "\xEF\xBB\xBF" "ab\xC4\x80", Utf16Be(u"ab\x0100")},
+     Utf16Be(u"a\xDCED\xDCAF\xDCBF"), true},
+    {"LoneLastByteLe", Utf16Le(u"ab") + "c", "\xEF\xBB\xBF" "abc", Utf16Le(u"abc"), true},
+    {"LoneLastByteBe", Utf16Be(u"ab") + "\x01", "\xEF\xBB\xBF" "ab\xC4\x80", Utf16Be(u"ab\x0100"),
+     true},
     {"SecondMarkIsText", Utf16Le(u"\uFEFF[VEK]"), "\xEF\xBB\xBF\xEF\xBB\xBF[VEK]",
-     Utf16Le(u"\uFEFF[VEK]")},
-    // Every other file is its bytes as they are.
+     Utf16Le(u"\uFEFF[VEK]"), true},
+    // Every other file is its bytes as they are; a UTF-8 mark says it holds
+    // characters.
     {"Utf8Mark", "\xEF\xBB\xBF[VEK]\r\n\xE4", "\xEF\xBB\xBF[VEK]\r\n\xE4",
-     "\xEF\xBB\xBF[VEK]\r\n\xE4"},
+     "\xEF\xBB\xBF[VEK]\r\n\xE4", true},
     {"Utf16WithoutMark", std::string("[\0V\0", 4), std::string("[\0V\0", 4),
-     std::string("[\0V\0", 4)},
-    {"OneByte", "\xFF", "\xFF", "\xFF"},
-    {"Empty", "", "", ""},
+     std::string("[\0V\0", 4), false},
+    {"OneByte", "\xFF", "\xFF", "\xFF", false},
+    {"Empty", "", "", "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileTextOf, ::testing::ValuesIn(kFileTextCases),
@@ -353,7 +429,7 @@ TEST(FileTextOfUtf16, AnyTextComesBackByteForByte) {
   for (const std::string& value : texts) {
     for (const std::string& file : {Utf16Le(u""), Utf16Be(u"")}) {
       IniText::FileText empty(file.data(), file.size());
-      const std::string bytes = empty.FileBytes("\xEF\xBB\xBF" + value);
+      const std::string bytes = Text(empty.FileBytes(BytesOf("\xEF\xBB\xBF" + value)));
       IniText::FileText back(bytes.data(), bytes.size());
       EXPECT_EQ("\xEF\xBB\xBF" + value, std::string(back.data(), back.size()));
     }

@@ -1,14 +1,21 @@
-// The profile seam's contract, one suite for both backends: natively it runs
-// over our INI layer, in the Windows build over the system's profile
-// functions (under Wine). Where the two differ the case says why and is
-// limited to one backend.
+// The profile seam's contract, one suite for every backend: our INI layer
+// (the seam, profile.h) on every system, and in the Windows build also the
+// system's own profile functions (under Wine), which are the reference our
+// layer is held to. Where the two differ the case says what each gives; the
+// table in linux/README.md says why.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "profile.h"
 #include "test_support.h"
 #include "utf8.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -19,23 +26,39 @@ using test_support::ReadBytes;
 using test_support::ScratchDir;
 using test_support::WriteBytes;
 
-std::string Read(const char* section, const char* key, const char* fallback,
-                 const std::string& path, int size = 256) {
-  std::string buffer(static_cast<size_t>(size > 0 ? size : 1), '#');
-  int n = ProfileReadString(section, key, fallback, &buffer[0], size, path.c_str());
-  EXPECT_GE(n, 0);
-  if (size <= 0) {
-    EXPECT_EQ(0, n);
-    EXPECT_EQ('#', buffer[0]) << "size 0 copies nothing, not even the terminator";
-    return "";
-  }
-  EXPECT_EQ(static_cast<size_t>(n), buffer.find('\0')) << "returned length";
-  return buffer.substr(0, static_cast<size_t>(n));
+// A backend: the three operations of the seam.
+struct Backend {
+  const char* name;
+  bool windowsFunctions;  // the system's own, the reference
+  int (*readString)(const char*, const char*, const char*, char*, int, const char*);
+  int (*readInt)(const char*, const char*, int, const char*);
+  bool (*writeString)(const char*, const char*, const char*, const char*);
+};
+
+#ifdef _WIN32
+int SystemReadString(const char* section, const char* key, const char* fallback, char* buffer,
+                     int size, const char* path) {
+  if (size <= 0) return 0;
+  return static_cast<int>(GetPrivateProfileStringA(section, key, fallback, buffer,
+                                                   static_cast<DWORD>(size), path));
 }
 
-bool Write(const char* section, const char* key, const char* value, const std::string& path) {
-  return ProfileWriteString(section, key, value, path.c_str());
+int SystemReadInt(const char* section, const char* key, int fallback, const char* path) {
+  return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, path));
 }
+
+bool SystemWriteString(const char* section, const char* key, const char* value,
+                       const char* path) {
+  return WritePrivateProfileStringA(section, key, value, path) != FALSE;
+}
+#endif
+
+const Backend kBackends[] = {
+    {"Ours", false, ProfileReadString, ProfileReadInt, ProfileWriteString},
+#ifdef _WIN32
+    {"WindowsFunctions", true, SystemReadString, SystemReadInt, SystemWriteString},
+#endif
+};
 
 // A file as an editor saves it with a byte-order mark: UTF-8, or UTF-16 in
 // either order. The text is given as UTF-16 units, so unpaired halves can be
@@ -68,13 +91,64 @@ std::string MarkedUtf8(const std::u16string& text) {
 
 const char16_t kMarkedText[] = u"[VEK]\r\nMinutes=5\r\nSilent=1\r\n[Latest]\r\nJob0=coding\r\n";
 
-class ProfileContract : public ::testing::Test {
+// What every test of the suite has: the backend, and a settings file path.
+class ContractTest : public ::testing::Test {
  protected:
+  virtual const Backend& backend() const = 0;
+  bool WindowsFunctions() const { return backend().windowsFunctions; }
+
+  std::string Read(const char* section, const char* key, const char* fallback,
+                   const std::string& path, int size = 256) const {
+    std::string buffer(static_cast<size_t>(size > 0 ? size : 1), '#');
+    int n = backend().readString(section, key, fallback, &buffer[0], size, path.c_str());
+    EXPECT_GE(n, 0);
+    if (size <= 0) {
+      EXPECT_EQ(0, n);
+      EXPECT_EQ('#', buffer[0]) << "size 0 copies nothing, not even the terminator";
+      return "";
+    }
+    EXPECT_EQ(static_cast<size_t>(n), buffer.find('\0')) << "returned length";
+    return buffer.substr(0, static_cast<size_t>(n));
+  }
+
+  int ReadInt(const char* section, const char* key, int fallback, const std::string& path) const {
+    return backend().readInt(section, key, fallback, path.c_str());
+  }
+
+  bool Write(const char* section, const char* key, const char* value,
+             const std::string& path) const {
+    return backend().writeString(section, key, value, path.c_str());
+  }
+
   // Every test uses a file name of its own in a fresh folder, so no backend
   // can answer from what it saw of another test's file.
   ScratchDir folder_;
   std::string path_ = folder_.File("vek.ini");
 };
+
+// Tests over each backend.
+class ProfileContract : public ContractTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  const Backend& backend() const override { return GetParam(); }
+};
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param.name;
+}
+
+// Tests over each backend and each case of a table.
+template <typename Case>
+class ContractCases : public ContractTest,
+                      public ::testing::WithParamInterface<std::tuple<Backend, Case>> {
+ protected:
+  const Backend& backend() const override { return std::get<0>(this->GetParam()); }
+  const Case& Param() const { return std::get<1>(this->GetParam()); }
+};
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Backend, Case>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
 
 struct ReadCase {
   const char* name;
@@ -84,15 +158,18 @@ struct ReadCase {
   const char* fallback;
   int size;
   std::string expected;
+  // What the Windows functions give where they differ from ours.
+  std::optional<std::string> windowsFunctions = std::nullopt;
 };
 
-class ProfileReadString_ : public ProfileContract,
-                           public ::testing::WithParamInterface<ReadCase> {};
+using ProfileReadString_ = ContractCases<ReadCase>;
 
 TEST_P(ProfileReadString_, ReadsAsTheWindowsFunctions) {
-  const ReadCase& c = GetParam();
+  const ReadCase& c = Param();
   WriteBytes(path_, c.file);
-  EXPECT_EQ(c.expected, Read(c.section, c.key, c.fallback, path_, c.size));
+  const std::string& expected =
+      WindowsFunctions() && c.windowsFunctions ? *c.windowsFunctions : c.expected;
+  EXPECT_EQ(expected, Read(c.section, c.key, c.fallback, path_, c.size));
 }
 
 const ReadCase kReadCases[] = {
@@ -176,6 +253,47 @@ const ReadCase kReadCases[] = {
      "Minutes", "60", 256, "60"},
     {"Utf16WithoutMarkIsNotText", Utf16Le(kMarkedText).substr(2), "VEK", "Minutes", "60", 256,
      "60"},
+
+    // Hand-edited forms.
+    {"FallbackLosesTrailingSpaces", "", "VEK", "Minutes", "60  ", 256, "60"},
+    {"FallbackKeepsOtherBlanks", "", "VEK", "Minutes", "  60\t ", 256, "  60\t"},
+    {"FallbackOfSpacesKeepsOne", "", "VEK", "Minutes", "   ", 256, " "},
+    {"FallbackTrimmedBeforeTheCut", "", "VEK", "Minutes", "abc   ", 3, "ab"},
+    {"FallbackLosesItsQuotes", "", "VEK", "Minutes", "\"6 0\"", 256, "6 0"},
+    {"EmptySectionNameIsTheTopOfTheFile", "; c\r\nA=1\r\n[VEK]\r\nB=2\r\n", "", "A", "x",
+     256, "1"},
+    {"BlankSectionNameIsEmpty", "A=1\r\n[VEK]\r\nB=2\r\n", "  ", "A", "x", 256, "1"},
+    {"EmptySectionNameEndsAtTheFirstHeader", "A=1\r\n[VEK]\r\nB=2\r\n", "", "B", "x", 256,
+     "x"},
+    {"EmptyHeaderNeverCounts", "[]\r\nA=2\r\n", "", "A", "x", 256, "x"},
+    {"EmptyHeaderAfterTheTop", "A=1\r\n[ ]\r\nA=2\r\nB=3\r\n", "", "B", "x", 256, "x"},
+    {"HeaderWithoutCloseIsNoHeader", "[VEK\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256, "x"},
+    {"HeaderWithoutCloseIsALine", "[VEK]\r\n[Other\r\nMinutes=5\r\n", "VEK", "Minutes", "x",
+     256, "5"},
+    {"HeaderWithoutCloseIsAKey", "[VEK]\r\n[Other=5\r\n", "VEK", "[Other", "x", 256, "5"},
+    {"HeaderRunsToTheLastBracket", "[VEK]]\r\nMinutes=5\r\n", "VEK]", "Minutes", "x", 256, "5"},
+    {"HeaderOpenedTwice", "[[VEK]\r\nMinutes=5\r\n", "[VEK", "Minutes", "x", 256, "5"},
+    {"HeaderBackwards", "]VEK[\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256, "x"},
+    {"NulEndsTheHeaderName", std::string("[V\0EK]\r\nMinutes=5\r\n", 18), "V", "Minutes", "x",
+     256, "5"},
+    {"CtrlZBeforeTheHeader", "\x1A[VEK]\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256, "5"},
+    {"CtrlZInsideTheBrackets", "[\x1AVEK\x1A]\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256,
+     "5"},
+    {"CtrlZAroundTheKey", "[VEK]\r\n\x1AMinutes\x1A=5\r\n", "VEK", "Minutes", "x", 256, "5"},
+    {"CtrlZAfterTheValue", "[VEK]\r\nMinutes=5\x1A\r\n", "VEK", "Minutes", "x", 256, "5"},
+    {"CtrlZInsideTheValueKept", "[VEK]\r\nMinutes=5\x1A" "6\r\n", "VEK", "Minutes", "x", 256,
+     "5\x1A" "6"},
+    {"CtrlZLineIsBlank", "[VEK]\r\n\x1A\r\nMinutes=5\r\n", "VEK", "Minutes", "x", 256, "5"},
+    {"KeyWithoutEqualsHidesALaterOne", "[VEK]\r\n Silent \r\nSilent=1\r\n", "VEK", "Silent",
+     "x", 256, "x"},
+    {"QuotedValueCut", "[VEK]\r\nLogFile=\"abcdef\"\r\n", "VEK", "LogFile", "x", 6, "abcde"},
+    {"QuotedValueRoomForTheQuote", "[VEK]\r\nLogFile=\"abcdef\"\r\n", "VEK", "LogFile", "x", 8,
+     "abcdef"},
+    // The Windows functions drop the last byte of a quoted value that just
+    // fits.
+    {"QuotedValueJustFits", "[VEK]\r\nLogFile=\"abcdef\"\r\n", "VEK", "LogFile", "x", 7,
+     "abcdef", "abcde"},
+    {"QuotedFallbackJustFits", "", "VEK", "LogFile", "'abcdef'", 7, "abcdef", "abcde"},
 #ifdef _WIN32
     // The Windows functions give the ANSI code page (1252 under Wine) and '?'
     // for what it lacks; a byte that is not UTF-8 has no character.
@@ -201,15 +319,15 @@ const ReadCase kReadCases[] = {
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadString_, ::testing::ValuesIn(kReadCases),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadString_,
+                         ::testing::Combine(::testing::ValuesIn(kBackends),
+                                            ::testing::ValuesIn(kReadCases)),
+                         CaseName<ReadCase>);
 
-TEST_F(ProfileContract, MissingFileReadsAsDefaults) {
+TEST_P(ProfileContract, MissingFileReadsAsDefaults) {
   EXPECT_EQ("60", Read("VEK", "Minutes", "60", path_));
   EXPECT_EQ("", Read("VEK", "Minutes", nullptr, path_));
-  EXPECT_EQ(7, ProfileReadInt("VEK", "Silent", 7, path_.c_str()));
+  EXPECT_EQ(7, ReadInt("VEK", "Silent", 7, path_));
   EXPECT_FALSE(Exists(path_)) << "a read never creates the file";
 }
 
@@ -218,14 +336,17 @@ struct IntCase {
   std::string file;
   int fallback;
   int expected;
+  std::optional<int> windowsFunctions = std::nullopt;  // where they differ from ours
 };
 
-class ProfileReadInt_ : public ProfileContract, public ::testing::WithParamInterface<IntCase> {};
+using ProfileReadInt_ = ContractCases<IntCase>;
 
 TEST_P(ProfileReadInt_, ConvertsTheValue) {
-  const IntCase& c = GetParam();
+  const IntCase& c = Param();
   WriteBytes(path_, c.file);
-  EXPECT_EQ(c.expected, ProfileReadInt("VEK", "Silent", c.fallback, path_.c_str()));
+  const int expected =
+      WindowsFunctions() && c.windowsFunctions ? *c.windowsFunctions : c.expected;
+  EXPECT_EQ(expected, ReadInt("VEK", "Silent", c.fallback, path_));
 }
 
 const IntCase kIntCases[] = {
@@ -242,31 +363,30 @@ const IntCase kIntCases[] = {
     {"Utf8Mark", MarkedUtf8(u"[VEK]\r\nSilent=8\r\n"), 99, 8},
     {"Utf16Le", Utf16Le(u"[VEK]\r\nSilent=7\r\n"), 99, 7},
     {"Utf16BeLaterSection", Utf16Be(u"[Latest]\r\nJob0=a\r\n[VEK]\r\nSilent=-5\r\n"), 99, -5},
-#ifdef _WIN32
+    {"CtrlZAfterTheDigits", "[VEK]\r\nSilent=\x1A" "5\x1A\r\n", 99, 5},
+    {"KeyWithoutEquals", "[VEK]\r\nSilent\r\nSilent=1\r\n", 99, 99},
     // Wine cannot tell an empty value from an absent key here and gives the
     // default; the program only ever passes 0, where both agree.
-    {"EmptyValue", "[VEK]\r\nSilent=\r\n", 99, 99},
+    {"EmptyValue", "[VEK]\r\nSilent=\r\n", 99, 0, 99},
     // The Windows function wraps past the int range; ours clamps.
-    {"HugeWraps", "[VEK]\r\nSilent=4294967297\r\n", 0, 1},
-#else
-    {"EmptyValue", "[VEK]\r\nSilent=\r\n", 99, 0},
-    {"HugeClamps", "[VEK]\r\nSilent=99999999999\r\n", 0, 2147483647},
+    {"HugeClamps", "[VEK]\r\nSilent=4294967297\r\n", 0, 2147483647, 1},
     {"HugeNegativeClamps", "[VEK]\r\nSilent=-99999999999\r\n", 0, -2147483647 - 1},
-#endif
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadInt_, ::testing::ValuesIn(kIntCases),
-                         [](const ::testing::TestParamInfo<IntCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadInt_,
+                         ::testing::Combine(::testing::ValuesIn(kBackends),
+                                            ::testing::ValuesIn(kIntCases)),
+                         CaseName<IntCase>);
 
-TEST_F(ProfileContract, WriteCreatesFileSectionAndKey) {
+INSTANTIATE_TEST_SUITE_P(Backends, ProfileContract, ::testing::ValuesIn(kBackends), BackendName);
+
+TEST_P(ProfileContract, WriteCreatesFileSectionAndKey) {
   ASSERT_TRUE(Write("VEK", "Silent", "0", path_));
   EXPECT_EQ("0", Read("VEK", "Silent", "x", path_));
   EXPECT_EQ("[VEK]\r\nSilent=0\r\n", ReadBytes(path_));
 }
 
-TEST_F(ProfileContract, WritesReadBackAcrossSections) {
+TEST_P(ProfileContract, WritesReadBackAcrossSections) {
   ASSERT_TRUE(Write("VEK", "Silent", "0", path_));
   ASSERT_TRUE(Write("VEK", "Minutes", "60", path_));
   ASSERT_TRUE(Write("Latest", "Job0", "coding", path_));
@@ -278,16 +398,16 @@ TEST_F(ProfileContract, WritesReadBackAcrossSections) {
   EXPECT_EQ("C:\\Tools\\VEK.LOG", Read("VEK", "LogFile", "x", path_));
   EXPECT_EQ("coding", Read("Latest", "Job0", "x", path_));
   EXPECT_EQ("reading mail", Read("Latest", "Job1", "x", path_));
-  EXPECT_EQ(45, ProfileReadInt("VEK", "Minutes", 0, path_.c_str()));
+  EXPECT_EQ(45, ReadInt("VEK", "Minutes", 0, path_));
 }
 
-TEST_F(ProfileContract, EmptyValueKeepsTheKey) {
+TEST_P(ProfileContract, EmptyValueKeepsTheKey) {
   ASSERT_TRUE(Write("VEK", "LogFile", "C:\\a.log", path_));
   ASSERT_TRUE(Write("VEK", "LogFile", "", path_));
   EXPECT_EQ("", Read("VEK", "LogFile", "fallback", path_));
 }
 
-TEST_F(ProfileContract, BlanksAroundWrittenValueDoNotSurviveARead) {
+TEST_P(ProfileContract, BlanksAroundWrittenValueDoNotSurviveARead) {
   ASSERT_TRUE(Write("VEK", "Minutes", "  30  ", path_));
   EXPECT_EQ("30", Read("VEK", "Minutes", "x", path_));
 }
@@ -303,7 +423,7 @@ const char kHandEdited[] =
     "[Latest]\n"
     "Job0=coding\n";
 
-TEST_F(ProfileContract, UpdateKeepsKeySpellingAndOtherLines) {
+TEST_P(ProfileContract, UpdateKeepsKeySpellingAndOtherLines) {
   WriteBytes(path_, kHandEdited);
   ASSERT_TRUE(Write("VEK", "Minutes", "45", path_));
   EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
@@ -312,11 +432,11 @@ TEST_F(ProfileContract, UpdateKeepsKeySpellingAndOtherLines) {
   std::string bytes = ReadBytes(path_);
   EXPECT_NE(std::string::npos, bytes.find("; my settings")) << bytes;
   EXPECT_NE(std::string::npos, bytes.find("minutes")) << bytes;
-#ifndef _WIN32
   // Wine rewrites the whole file from what it parsed: blank lines go, every
   // line gets CR LF and "minutes = 30" becomes "minutes=45" (the comment and
   // the spelling stay). Ours touches only the line that changed.
-  EXPECT_EQ(
+  if (!WindowsFunctions()) {
+    EXPECT_EQ(
       "; my settings\n"
       "[VEK]\n"
       "minutes = 45\r\n"
@@ -325,10 +445,10 @@ TEST_F(ProfileContract, UpdateKeepsKeySpellingAndOtherLines) {
       "[Latest]\n"
       "Job0=coding\n",
       bytes);
-#endif
+  }
 }
 
-TEST_F(ProfileContract, NewKeyGoesAtTheEndOfItsSection) {
+TEST_P(ProfileContract, NewKeyGoesAtTheEndOfItsSection) {
   WriteBytes(path_, kHandEdited);
   ASSERT_TRUE(Write("VEK", "Silent", "0", path_));
   ASSERT_TRUE(Write("Latest", "Job1", "mail", path_));
@@ -339,10 +459,10 @@ TEST_F(ProfileContract, NewKeyGoesAtTheEndOfItsSection) {
   EXPECT_LT(bytes.find("Colour"), bytes.find("Silent")) << bytes;
   EXPECT_LT(bytes.find("Silent"), bytes.find("[Latest]")) << bytes;
   EXPECT_LT(bytes.find("Job0"), bytes.find("Job1")) << bytes;
-#ifndef _WIN32
   // Wine again rewrites every line, and drops the blank line before
   // "[Latest]"; the order of keys and sections is the same.
-  EXPECT_EQ(
+  if (!WindowsFunctions()) {
+    EXPECT_EQ(
       "; my settings\n"
       "[VEK]\n"
       "minutes = 30\n"
@@ -353,31 +473,93 @@ TEST_F(ProfileContract, NewKeyGoesAtTheEndOfItsSection) {
       "Job0=coding\n"
       "Job1=mail\r\n",
       bytes);
-#endif
+  }
 }
 
-TEST_F(ProfileContract, NewSectionGoesAtTheEndOfTheFile) {
+TEST_P(ProfileContract, NewSectionGoesAtTheEndOfTheFile) {
   WriteBytes(path_, "[Other]\r\nkey=1");  // last line without a line break
   ASSERT_TRUE(Write("VEK", "Silent", "0", path_));
   EXPECT_EQ("1", Read("Other", "key", "x", path_));
   EXPECT_EQ("0", Read("VEK", "Silent", "x", path_));
   std::string bytes = ReadBytes(path_);
   EXPECT_LT(bytes.find("key=1"), bytes.find("[VEK]")) << bytes;
-#ifdef _WIN32
   // Wine puts no blank line between sections; ours keeps one, as people do.
-  EXPECT_EQ("[Other]\r\nkey=1\r\n[VEK]\r\nSilent=0\r\n", bytes);
-#else
-  EXPECT_EQ("[Other]\r\nkey=1\r\n\r\n[VEK]\r\nSilent=0\r\n", bytes);
-#endif
+  if (WindowsFunctions()) {
+    EXPECT_EQ("[Other]\r\nkey=1\r\n[VEK]\r\nSilent=0\r\n", bytes);
+  } else {
+    EXPECT_EQ("[Other]\r\nkey=1\r\n\r\n[VEK]\r\nSilent=0\r\n", bytes);
+  }
 }
 
-TEST_F(ProfileContract, NewKeyAfterAHeaderWithoutLineBreak) {
+TEST_P(ProfileContract, NewKeyAfterAHeaderWithoutLineBreak) {
   WriteBytes(path_, "[Latest]\r\nJob0=a\r\n[VEK]");
   ASSERT_TRUE(Write("VEK", "Silent", "0", path_));
   EXPECT_EQ("0", Read("VEK", "Silent", "x", path_));
   EXPECT_EQ("a", Read("Latest", "Job0", "x", path_));
   EXPECT_EQ("[Latest]\r\nJob0=a\r\n[VEK]\r\nSilent=0\r\n", ReadBytes(path_));
 }
+
+// --- Writes into hand-edited forms: both backends read the same after.
+
+struct EditCase {
+  const char* name;
+  std::string before;
+  const char* section;
+  const char* key;
+  const char* value;
+  std::string after;  // what ours leaves
+  std::optional<std::string> windowsFunctions = std::nullopt;  // where they leave other bytes
+};
+
+using HandEditedFile = ContractCases<EditCase>;
+
+TEST_P(HandEditedFile, WriteReadsBackAndKeepsTheRest) {
+  const EditCase& c = Param();
+  WriteBytes(path_, c.before);
+  ASSERT_TRUE(Write(c.section, c.key, c.value, path_));
+  EXPECT_EQ(c.value, Read(c.section, c.key, "x", path_));
+  const std::string& expected =
+      WindowsFunctions() && c.windowsFunctions ? *c.windowsFunctions : c.after;
+  EXPECT_EQ(expected, ReadBytes(path_));
+}
+
+const EditCase kEditCases[] = {
+    // A line without '=' is the key: it gets the value.
+    {"KeyWithoutEquals", "[VEK]\r\nSilent\r\nMinutes=5\r\n", "VEK", "Silent", "0",
+     "[VEK]\r\nSilent=0\r\nMinutes=5\r\n"},
+    {"KeyWithoutEqualsBeforeOneWith", "[VEK]\r\nSilent\r\nSilent=1\r\n", "VEK", "Silent", "0",
+     "[VEK]\r\nSilent=0\r\nSilent=1\r\n"},
+    {"KeyWithoutEqualsEndingTheFile", "[VEK]\r\nSilent", "VEK", "Silent", "0",
+     "[VEK]\r\nSilent=0\r\n"},
+    {"KeyWithoutEqualsInBlanks", "[VEK]\r\n  Silent  \r\nMinutes=5\r\n", "VEK", "Silent", "0",
+     "[VEK]\r\n  Silent=0\r\nMinutes=5\r\n", "[VEK]\r\nSilent=0\r\nMinutes=5\r\n"},
+    // The empty section name: the lines before the first header.
+    {"EmptySectionName", "[VEK]\r\nB=2\r\n", "", "A", "5", "A=5\r\n[VEK]\r\nB=2\r\n"},
+    {"EmptySectionNameInAnEmptyFile", "", "", "A", "5", "A=5\r\n"},
+    {"EmptySectionNameUpdate", "A=1\r\n[VEK]\r\nB=2\r\n", "", "A", "5",
+     "A=5\r\n[VEK]\r\nB=2\r\n"},
+    {"EmptySectionNameBehindAMark", "\xEF\xBB\xBF[VEK]\r\nB=2\r\n", "", "A", "5",
+     "\xEF\xBB\xBF" "A=5\r\n[VEK]\r\nB=2\r\n"},
+    {"EmptySectionNameAfterAComment", "; c\r\n\r\n[VEK]\r\nB=2\r\n", "", "A", "5",
+     "; c\r\nA=5\r\n\r\n[VEK]\r\nB=2\r\n", "; c\r\nA=5\r\n[VEK]\r\nB=2\r\n"},
+    {"KeysBeforeTheFirstHeaderStay", "A=1\r\n[VEK]\r\nB=2\r\n", "VEK", "C", "5",
+     "A=1\r\n[VEK]\r\nB=2\r\nC=5\r\n"},
+    // A header without ']' is a line of the section before it.
+    {"HeaderWithoutClose", "[VEK\r\nA=1\r\n", "VEK", "A", "5",
+     "[VEK\r\nA=1\r\n\r\n[VEK]\r\nA=5\r\n", "[VEK\r\nA=1\r\n[VEK]\r\nA=5\r\n"},
+    {"HeaderWithoutCloseInTheSection", "[VEK]\r\n[Other\r\nA=1\r\n", "VEK", "A", "5",
+     "[VEK]\r\n[Other\r\nA=5\r\n"},
+    // A Ctrl-Z line is blank: a new key goes before it (Wine drops it).
+    {"CtrlZAtTheEnd", "[VEK]\r\nB=2\r\n\x1A", "VEK", "C", "3", "[VEK]\r\nB=2\r\nC=3\r\n\x1A",
+     "[VEK]\r\nB=2\r\nC=3\r\n"},
+    {"CtrlZAfterAValue", "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "VEK", "A", "1",
+     "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "[VEK]\r\nA=1\r\nB=2\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandEditedFile,
+                         ::testing::Combine(::testing::ValuesIn(kBackends),
+                                            ::testing::ValuesIn(kEditCases)),
+                         CaseName<EditCase>);
 
 // --- Writes to a file with a byte-order mark: the file keeps its encoding.
 
@@ -386,9 +568,9 @@ struct MarkCase {
   std::string (*encode)(const std::u16string&);
 };
 
-class MarkedFile : public ProfileContract, public ::testing::WithParamInterface<MarkCase> {
+class MarkedFile : public ContractCases<MarkCase> {
  protected:
-  std::string Encoded(const std::u16string& text) const { return GetParam().encode(text); }
+  std::string Encoded(const std::u16string& text) const { return Param().encode(text); }
 };
 
 TEST_P(MarkedFile, WritesKeepTheEncodingAndTheMark) {
@@ -397,15 +579,12 @@ TEST_P(MarkedFile, WritesKeepTheEncodingAndTheMark) {
   ASSERT_TRUE(Write("Latest", "Job1", "mail", path_));
   ASSERT_TRUE(Write("Pending", "Record0", "Q1766394000", path_));
   EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
-  EXPECT_EQ(1, ProfileReadInt("VEK", "Silent", 0, path_.c_str()));
+  EXPECT_EQ(1, ReadInt("VEK", "Silent", 0, path_));
   EXPECT_EQ("coding", Read("Latest", "Job0", "x", path_));
   EXPECT_EQ("mail", Read("Latest", "Job1", "x", path_));
   EXPECT_EQ("Q1766394000", Read("Pending", "Record0", "x", path_));
-#ifdef _WIN32
-  const std::u16string gap = u"";  // Wine puts no blank line between sections
-#else
-  const std::u16string gap = u"\r\n";
-#endif
+  // Wine puts no blank line between sections.
+  const std::u16string gap = WindowsFunctions() ? u"" : u"\r\n";
   EXPECT_EQ(Encoded(u"[VEK]\r\nMinutes=45\r\nSilent=1\r\n[Latest]\r\nJob0=coding\r\nJob1=mail\r\n" +
                     gap + u"[Pending]\r\nRecord0=Q1766394000\r\n"),
             ReadBytes(path_));
@@ -436,16 +615,16 @@ TEST_P(MarkedFile, UpdateKeepsOtherLines) {
   EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
   EXPECT_EQ("blue", Read("VEK", "Colour", "x", path_));
   EXPECT_EQ("coding", Read("Latest", "Job0", "x", path_));
-#ifdef _WIN32
-  // Wine rewrites every line, as in a file without a mark.
-  EXPECT_EQ(Encoded(u"; my settings\r\n[VEK]\r\nminutes=45\r\nColour=blue\r\n"
-                    u"[Latest]\r\nJob0=coding\r\n"),
-            ReadBytes(path_));
-#else
-  EXPECT_EQ(Encoded(u"; my settings\n[VEK]\nminutes = 45\r\nColour=blue\n\n"
-                    u"[Latest]\nJob0=coding\n"),
-            ReadBytes(path_));
-#endif
+  if (WindowsFunctions()) {
+    // Wine rewrites every line, as in a file without a mark.
+    EXPECT_EQ(Encoded(u"; my settings\r\n[VEK]\r\nminutes=45\r\nColour=blue\r\n"
+                      u"[Latest]\r\nJob0=coding\r\n"),
+              ReadBytes(path_));
+  } else {
+    EXPECT_EQ(Encoded(u"; my settings\n[VEK]\nminutes = 45\r\nColour=blue\n\n"
+                      u"[Latest]\nJob0=coding\n"),
+              ReadBytes(path_));
+  }
 }
 
 // Each program writes its own text: the ANSI code page on Windows, UTF-8
@@ -472,29 +651,33 @@ const MarkCase kMarks[] = {
     {"Utf16Be", Utf16Be},
 };
 
-INSTANTIATE_TEST_SUITE_P(Marks, MarkedFile, ::testing::ValuesIn(kMarks),
-                         [](const ::testing::TestParamInfo<MarkCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Marks, MarkedFile,
+                         ::testing::Combine(::testing::ValuesIn(kBackends),
+                                            ::testing::ValuesIn(kMarks)),
+                         CaseName<MarkCase>);
 
-// Bytes of the Windows code page that are not UTF-8: Windows stores their
-// characters; ours has no character for them and keeps the bytes, as lone
-// halves DC80-DCFF in UTF-16, so a read returns the value as written.
-TEST_F(ProfileContract, BytesNotUtf8WrittenToAUtf16File) {
+// Bytes that are not UTF-8: on Windows the value is ANSI and the file holds
+// its code-page characters; the Linux program has no character for them and
+// keeps the bytes, as lone halves DC80-DCFF in UTF-16. Either way a read
+// returns the value as written.
+TEST_P(ProfileContract, BytesNotUtf8WrittenToAUtf16File) {
   WriteBytes(path_, Utf16Le(u"[VEK]\r\nMinutes=5\r\n"));
   ASSERT_TRUE(Write("Latest", "Job0", "\x80\x81\x9D\xFF", path_));
   EXPECT_EQ("\x80\x81\x9D\xFF", Read("Latest", "Job0", "x", path_));
   EXPECT_EQ("5", Read("VEK", "Minutes", "x", path_));
+  const std::u16string gap = WindowsFunctions() ? u"" : u"\r\n";
 #ifdef _WIN32
-  EXPECT_EQ(Utf16Le(u"[VEK]\r\nMinutes=5\r\n[Latest]\r\nJob0=\u20ac\u0081\u009d\u00ff\r\n"),
+  EXPECT_EQ(Utf16Le(u"[VEK]\r\nMinutes=5\r\n" + gap +
+                    u"[Latest]\r\nJob0=\u20ac\u0081\u009d\u00ff\r\n"),
             ReadBytes(path_));
 #else
-  EXPECT_EQ(Utf16Le(u"[VEK]\r\nMinutes=5\r\n\r\n[Latest]\r\nJob0=\xDC80\xDC81\xDC9D\xDCFF\r\n"),
+  EXPECT_EQ(Utf16Le(u"[VEK]\r\nMinutes=5\r\n" + gap +
+                    u"[Latest]\r\nJob0=\xDC80\xDC81\xDC9D\xDCFF\r\n"),
             ReadBytes(path_));
 #endif
 }
 
-TEST_F(ProfileContract, BytesNotUtf8WrittenToAUtf8MarkedFile) {
+TEST_P(ProfileContract, BytesNotUtf8WrittenToAUtf8MarkedFile) {
   WriteBytes(path_, MarkedUtf8(u"[VEK]\r\nMinutes=5\r\n"));
   ASSERT_TRUE(Write("VEK", "LogFile", "\x80\x81\x9D\xFF", path_));
   EXPECT_EQ("\x80\x81\x9D\xFF", Read("VEK", "LogFile", "x", path_));
@@ -508,21 +691,26 @@ TEST_F(ProfileContract, BytesNotUtf8WrittenToAUtf8MarkedFile) {
 
 // A half without its partner is no character, but a write elsewhere must not
 // take it out of the line it is in.
-TEST_F(ProfileContract, UnpairedHalfInAUtf16FileSurvivesAWrite) {
+TEST_P(ProfileContract, UnpairedHalfInAUtf16FileSurvivesAWrite) {
   WriteBytes(path_, Utf16Be(u"[Latest]\r\nJob0=a\xD800" u"b\r\n[VEK]\r\nMinutes=5\r\n"));
   ASSERT_TRUE(Write("VEK", "Minutes", "45", path_));
   EXPECT_EQ("45", Read("VEK", "Minutes", "x", path_));
 #ifdef _WIN32
-  EXPECT_EQ(Utf16Be(u"[Latest]\r\nJob0=a\xD800" u"b\r\n[VEK]\r\nMinutes=45\r\n"), ReadBytes(path_));
+  EXPECT_EQ("a?b", Read("Latest", "Job0", "x", path_));  // no character of the code page
 #else
-  // Ours reads it as the three bytes of its UTF-8 form and keeps those.
   EXPECT_EQ("a\xED\xA0\x80" "b", Read("Latest", "Job0", "x", path_));
-  EXPECT_EQ(Utf16Be(u"[Latest]\r\nJob0=a\xDCED\xDCA0\xDC80" u"b\r\n[VEK]\r\nMinutes=45\r\n"),
-            ReadBytes(path_));
 #endif
+  if (WindowsFunctions()) {
+    EXPECT_EQ(Utf16Be(u"[Latest]\r\nJob0=a\xD800" u"b\r\n[VEK]\r\nMinutes=45\r\n"),
+              ReadBytes(path_));
+  } else {
+    // Ours reads it as the three bytes of its UTF-8 form and keeps those.
+    EXPECT_EQ(Utf16Be(u"[Latest]\r\nJob0=a\xDCED\xDCA0\xDC80" u"b\r\n[VEK]\r\nMinutes=45\r\n"),
+              ReadBytes(path_));
+  }
 }
 
-TEST_F(ProfileContract, UnchangedValueLeavesFileUntouched) {
+TEST_P(ProfileContract, UnchangedValueLeavesFileUntouched) {
   const std::string original = "; mine\n[VEK]\nSilent = 1\n";
   WriteBytes(path_, original);
   BackdateFile(path_);
@@ -532,7 +720,7 @@ TEST_F(ProfileContract, UnchangedValueLeavesFileUntouched) {
   EXPECT_EQ(original, ReadBytes(path_));
 }
 
-TEST_F(ProfileContract, WriteIntoMissingFolderFails) {
+TEST_P(ProfileContract, WriteIntoMissingFolderFails) {
   const std::string folder = folder_.File("missing");
   const std::string path = folder + (folder.find('\\') != std::string::npos ? "\\" : "/") + "v.ini";
   EXPECT_FALSE(Write("VEK", "Silent", "0", path));
@@ -540,17 +728,17 @@ TEST_F(ProfileContract, WriteIntoMissingFolderFails) {
   EXPECT_EQ("60", Read("VEK", "Minutes", "60", path));
 }
 
-TEST_F(ProfileContract, HandEditBetweenCallsIsSeen) {
+TEST_P(ProfileContract, HandEditBetweenCallsIsSeen) {
   ASSERT_TRUE(Write("VEK", "Silent", "1", path_));
-  EXPECT_EQ(1, ProfileReadInt("VEK", "Silent", 0, path_.c_str()));
+  EXPECT_EQ(1, ReadInt("VEK", "Silent", 0, path_));
   WriteBytes(path_, "[VEK]\r\nSilent=0\r\nMinutes=5\r\n");  // longer, so its size differs too
-  EXPECT_EQ(0, ProfileReadInt("VEK", "Silent", 0, path_.c_str()));
+  EXPECT_EQ(0, ReadInt("VEK", "Silent", 0, path_));
   EXPECT_EQ("5", Read("VEK", "Minutes", "x", path_));
 }
 
 // --- Files nobody meant to write: the program must read defaults and go on.
 
-TEST_F(ProfileContract, BinaryBytesAroundTheSettings) {
+TEST_P(ProfileContract, BinaryBytesAroundTheSettings) {
   std::string junk;
   for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 131 + 7) % 256);
   junk += "\n";
@@ -561,18 +749,18 @@ TEST_F(ProfileContract, BinaryBytesAroundTheSettings) {
   ASSERT_TRUE(Write("VEK", "Silent", "1", path_));
   EXPECT_EQ("1", Read("VEK", "Silent", "x", path_));
   EXPECT_EQ("30", Read("VEK", "Minutes", "x", path_));
-#ifndef _WIN32
   // Wine converts the file through the code page and back, so bytes without
   // a character there do not survive; ours keeps every byte and only adds
   // the new line (the junk after the header counts as lines of the section).
-  std::string bytes = ReadBytes(path_);
-  size_t added = bytes.rfind("Silent=1\r\n");
-  ASSERT_NE(std::string::npos, added);
-  EXPECT_EQ(original, bytes.erase(added, 10));
-#endif
+  if (!WindowsFunctions()) {
+    std::string bytes = ReadBytes(path_);
+    size_t added = bytes.rfind("Silent=1\r\n");
+    ASSERT_NE(std::string::npos, added);
+    EXPECT_EQ(original, bytes.erase(added, 10));
+  }
 }
 
-TEST_F(ProfileContract, LinesOfMegabytes) {
+TEST_P(ProfileContract, LinesOfMegabytes) {
   const std::string huge(3 * 1024 * 1024, 'x');
   WriteBytes(path_, "[Junk]\r\nk=" + huge + "\r\n[VEK]\r\nLogFile=" + huge + "\r\nMinutes=30\r\n");
   EXPECT_EQ(huge.substr(0, 254), Read("VEK", "LogFile", "", path_, 255));
@@ -582,7 +770,7 @@ TEST_F(ProfileContract, LinesOfMegabytes) {
   EXPECT_EQ(huge.substr(0, 79), Read("Junk", "k", "", path_, 80));
 }
 
-TEST_F(ProfileContract, ThousandsOfSections) {
+TEST_P(ProfileContract, ThousandsOfSections) {
   std::string text;
   for (int i = 0; i < 5000; ++i) {
     text += "[S" + std::to_string(i) + "]\r\nMinutes=" + std::to_string(i) + "\r\n";
