@@ -98,7 +98,7 @@ bool BesideProgram(const std::string& reportProgram, Found* found, std::string* 
   const std::string folder = Folder(reportProgram);
   const std::string self = reportProgram.substr(folder.size());
   std::vector<std::string> programs;
-  if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
+  if (DIR* dir = opendir((folder + ".").c_str())) {
     while (const struct dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
       if (!HasExeExtension(name) || SameName(name, self) || folder.size() + name.size() >= static_cast<std::size_t>(kPathSize)) continue;
