@@ -2,17 +2,31 @@
 # ("nobody"; root would write anywhere), with a home folder it may not write
 # (no ~/.config/vek yet), then with only $XDG_DATA_HOME unwritable while
 # LogFile names a log elsewhere, then without $XDG_RUNTIME_DIR while
-# /tmp/runtime-nobody, where Qt would go, is another user's. Each time vek
+# /tmp/runtime-nobody, where Qt would go, is another user's folder or a link
+# (in a /tmp of the program's own). Each time vek
 # asks at once, takes the answer (logged, or waiting where no log can be
 # written), opens its prompt for a second start, and ends with 0 on "Stop".
 # X11 tray (trayer): an ordinary user has no way onto the root's session bus.
 
 UP_USER=65534  # nobody, and its group
 
+# What runs a command as that user. With UP_PLANT set, in a /tmp of its own
+# (a private mount, so nothing shared is touched) where another user (root)
+# has made /tmp/runtime-nobody first: a folder of theirs, or a link to one.
+up_as_user() {
+  UP_CMD=(setpriv --reuid=$UP_USER --regid=$UP_USER --clear-groups)
+  [ -n "${UP_PLANT:-}" ] || return 0
+  # shellcheck disable=SC2016  # expanded by the inner shell
+  UP_CMD=(unshare -m sh -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 97
+    mkdir -m 700 /tmp/theirs
+    if [ "$0" = link ]; then ln -s /tmp/theirs /tmp/runtime-nobody; else mv /tmp/theirs /tmp/runtime-nobody; fi
+    exec "$@"' "$UP_PLANT" "${UP_CMD[@]}")
+}
+
 # vek as that user; arguments are for env (-u NAME first, then NAME=VALUE).
 up_start() {
-  bg vek setpriv --reuid=$UP_USER --regid=$UP_USER --clear-groups \
-    env "$@" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$LE_VEK"
+  up_as_user
+  bg vek "${UP_CMD[@]}" env "$@" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$LE_VEK"
   VEK_PID=$LE_LAST
 }
 
@@ -21,8 +35,8 @@ up_start() {
 up_second_stop() {  # DESCRIPTION ENV...
   local what=$1
   shift
-  setpriv --reuid=$UP_USER --regid=$UP_USER --clear-groups \
-    env "$@" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent timeout 20 "$LE_VEK" \
+  up_as_user
+  "${UP_CMD[@]}" env "$@" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent timeout 20 "$LE_VEK" \
     >>"$S/vek-second.log" 2>&1
   expect_eq "$what: the second start hands over" "$?" 0
   wait_prompt 10 || { miss "$what: the second start opened no prompt"; return; }
@@ -92,22 +106,21 @@ scenario() {
   up_second_stop "unwritable data home" HOME="$home" XDG_DATA_HOME="$S/rodata" XDG_RUNTIME_DIR="$runtime"
 
   # No $XDG_RUNTIME_DIR, and Qt's /tmp/runtime-nobody made first by another
-  # user (root here): the lock goes into VEK's own ~/.cache/vek instead.
-  local shared=/tmp/runtime-nobody made=""
-  if [ ! -e "$shared" ]; then
-    mkdir -m 700 "$shared" && made=$shared
-  fi
-  [ "$(stat -c %u "$shared" 2>/dev/null)" != $UP_USER ] ||
-    say "note: $shared is the user's own here, so Qt's choice is not under test"
-  rm -f "$elsewhere/vek.log"
-  printf '[VEK]\r\nLogFile=%s\r\n' "$elsewhere/vek.log" >"$home/.config/vek/vek.ini"  # asks at once again
-  t0=$(now)
-  up_start -u XDG_RUNTIME_DIR HOME="$home"
-  up_answer "no runtime folder" "Private"
-  t1=$(now)
-  expect_log "no runtime folder: the answer logged" "$elsewhere/vek.log" "$t0" "$t1" $'@STAMP@\tPrivate\r\n'
-  expect_eq "no runtime folder: VEK's own folder, the user's alone" \
-    "$(stat -c '%u %a %F' "$home/.cache/vek" 2>&1)" "$UP_USER 700 directory"
-  up_second_stop "no runtime folder" -u XDG_RUNTIME_DIR HOME="$home"
-  [ -n "$made" ] && rmdir "$made"
+  # user, or a link there: the lock goes into VEK's own ~/.cache/vek instead.
+  local plant
+  for plant in folder link; do
+    UP_PLANT=$plant
+    rm -f "$elsewhere/vek.log"
+    printf '[VEK]\r\nLogFile=%s\r\n' "$elsewhere/vek.log" >"$home/.config/vek/vek.ini"  # asks at once again
+    t0=$(now)
+    up_start -u XDG_RUNTIME_DIR HOME="$home"
+    up_answer "runtime-nobody a $plant of another user" "Private"
+    t1=$(now)
+    expect_log "runtime-nobody a $plant of another user: the answer logged" "$elsewhere/vek.log" "$t0" "$t1" \
+      $'@STAMP@\tPrivate\r\n'
+    expect_eq "runtime-nobody a $plant of another user: VEK's own folder, the user's alone" \
+      "$(stat -c '%u %a %F' "$home/.cache/vek" 2>&1)" "$UP_USER 700 directory"
+    up_second_stop "runtime-nobody a $plant of another user" -u XDG_RUNTIME_DIR HOME="$home"
+  done
+  UP_PLANT=
 }
