@@ -125,6 +125,21 @@ void DesktopFrontEnd::ShowWaitingRecords(int count) {
                           : QStringLiteral("VEK"));
 }
 
+void DesktopFrontEnd::ReportSettingsUnsaved(const char* settingsPath) {
+  tray_.ShowNotice(tr("VEK cannot save its settings"),
+                   tr("Its folder cannot be made. VEK keeps running and asks you as usual, "
+                      "without what it keeps there (your recent answers, the time of the "
+                      "last question):") +
+                       '\n' + QString::fromUtf8(settingsPath));
+}
+
+void DesktopFrontEnd::ReportUnreachable(const QString& why) {
+  tray_.ShowNotice(tr("VEK cannot be reached by a second start"),
+                   tr("VEK keeps running and asks you as usual, but starting it again opens no "
+                      "prompt of this copy:") +
+                       '\n' + why);
+}
+
 void DesktopFrontEnd::OnTick() { scheduler_.Tick(); }
 
 void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnRequest); }

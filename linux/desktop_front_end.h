@@ -40,6 +40,12 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
   void ShowWaitingRecords(int count) override;
 
+  // Told once at start, by the same tray notice as a log that cannot be
+  // written: the settings file that cannot be saved (its folder could not
+  // be made), and a run that a second start cannot reach.
+  void ReportSettingsUnsaved(const char* settingsPath);
+  void ReportUnreachable(const QString& why);
+
  private slots:
   void OnTick();
   void OnPromptRequested();

@@ -1,14 +1,17 @@
 // vek: the diary's Linux desktop program. One copy per user (a second start
 // opens the running copy's prompt), its files in the XDG folders, the tray
-// icon, and the Qt event loop until "Stop".
+// icon, and the Qt event loop until "Stop". No file or folder it cannot
+// make ends it: it keeps asking, and tells the user once.
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTranslator>
+#include <cstdio>
 
 #include "build_settings.h"
 #include "desktop_front_end.h"
+#include "file_places.h"
 #include "log_record.h"
 #include "settings_file.h"
 #include "single_instance.h"
@@ -46,15 +49,39 @@ int main(int argc, char** argv) {
   QTranslator qt;
   LoadTranslations(app, ours, qt);
 
-  SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-  if (!instance.Claim()) return instance.HandOver() ? 0 : 1;
+  const FilePlaces::XdgEnvironment environment = XdgFiles::Environment();
+  // Only another running copy ends this start; without a safe folder for
+  // the lock the program runs on, and says so once.
+  const FilePlaces::InstancePlace instancePlace = FilePlaces::SingleInstance(environment);
+  QString unreachable;
+  const bool instanceFolder = XdgFiles::PrepareInstanceFolder(instancePlace, &unreachable);
+  SingleInstance instance(instanceFolder ? QFile::decodeName(instancePlace.folder) : QString());
+  if (!instance.Claim()) {
+    if (instance.HandOver()) return 0;
+    std::fprintf(stderr, "vek: another copy runs but does not answer\n");
+    return 1;
+  }
+  if (instanceFolder && !instance.Reachable()) {
+    unreachable = QStringLiteral("%1: the lock or the socket cannot be made")
+                      .arg(QFile::decodeName(instancePlace.folder));
+  }
 
   LogRecord::InitTimeZone();
-  SettingsFile::FileLocations files;
-  if (!XdgFiles::Prepare(files)) return 1;
+  const FilePlaces::Places files = FilePlaces::Xdg(environment);
+  // Made now, as the program starts to use them. A log folder that cannot
+  // be made is a log that cannot be written: its records wait, and the
+  // scheduler tells the user.
+  const bool settingsFolder = XdgFiles::MakeFolderFor(files.settingsPath);
+  XdgFiles::MakeFolderFor(files.defaultLogPath);
   SettingsFile::UsePath(files.settingsPath);
 
   DesktopFrontEnd frontEnd(instance);
+  if (!settingsFolder) frontEnd.ReportSettingsUnsaved(files.settingsPath);
+  if (!unreachable.isEmpty()) {
+    std::fprintf(stderr, "vek: a second start cannot reach this copy: %s\n",
+                 QFile::encodeName(unreachable).constData());
+    frontEnd.ReportUnreachable(unreachable);
+  }
   frontEnd.Start(files.defaultLogPath,
                  QCoreApplication::arguments().contains(
                      QLatin1String(DesktopFrontEnd::kContinueOption)));

@@ -1,7 +1,5 @@
 #include "single_instance.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -16,7 +14,8 @@ constexpr int kSocketTimeoutMs = 2000;
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& folder)
-    : socketPath_(folder + QStringLiteral("/vek.socket")),
+    : hasFolder_(!folder.isEmpty()),
+      socketPath_(folder + QStringLiteral("/vek.socket")),
       lock_(folder + QStringLiteral("/vek.lock")) {
   // The lock is held for the whole run: only a dead owner makes it stale,
   // never its age.
@@ -25,15 +24,21 @@ SingleInstance::SingleInstance(const QString& folder)
 }
 
 bool SingleInstance::Claim() {
-  QDir().mkpath(QFileInfo(socketPath_).path());
-  if (!lock_.tryLock(0)) return false;
+  reachable_ = false;
+  if (!hasFolder_) return true;
+  if (!lock_.tryLock(0)) {
+    // Only a lock another copy holds ends this start; one that cannot be
+    // made at all leaves the program running without it.
+    return lock_.error() != QLockFile::LockFailedError;
+  }
   // Holding the lock, any socket file left is a crashed copy's.
   QLocalServer::removeServer(socketPath_);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
-  // Without the socket the program still runs; only hand-overs are lost.
-  server_.listen(socketPath_);
+  reachable_ = server_.listen(socketPath_);
   return true;
 }
+
+bool SingleInstance::Reachable() const { return reachable_; }
 
 bool SingleInstance::HandOver() {
   for (int attempt = 0; attempt < kConnectTries; ++attempt) {
@@ -52,7 +57,8 @@ bool SingleInstance::HandOver() {
 
 void SingleInstance::Release() {
   server_.close();
-  lock_.unlock();
+  if (lock_.isLocked()) lock_.unlock();
+  reachable_ = false;
 }
 
 void SingleInstance::OnConnection() {

@@ -1,15 +1,28 @@
-// XdgFiles: where a Linux user looks for VEK's files. Settings in
-// $XDG_CONFIG_HOME/vek/vek.ini (default ~/.config), the log by default in
-// $XDG_DATA_HOME/vek/vek.log (default ~/.local/share); both folders are
-// created when missing. The "LogFile" setting still overrides the log's
-// place, in the core, as on Windows.
+// XdgFiles: the Linux program's side of FilePlaces: this process's XDG
+// values, and the folders made when the files are used. A folder that
+// cannot be made never ends the program: the settings are then kept in
+// memory, and the log's records wait as for any log that cannot be written,
+// the user told once by the tray notice.
 #pragma once
-#include "settings_file.h"
+#include <QString>
+
+#include "file_places.h"
 
 namespace XdgFiles {
 
-// The two paths, folders made. False, with a message on standard error,
-// when a path does not fit kPathSize or a folder cannot be made.
-bool Prepare(SettingsFile::FileLocations& files);
+// HOME and the XDG variables as this process has them.
+FilePlaces::XdgEnvironment Environment();
+
+// Makes the folder `path` lies in, with its parents; the last one, when
+// made here, for its owner alone (the diary is private). False when the
+// folder is not there afterwards.
+bool MakeFolderFor(const char* path);
+
+// Makes VEK's own single-instance folder (InstancePlace::ownFolder) for its
+// user alone, and checks any such folder before the lock and the socket go
+// in: a real folder, not a link, owned by this user and, when it is VEK's
+// own, open to nobody else. False, with why in `problem`, when it is not
+// safe to use.
+bool PrepareInstanceFolder(const FilePlaces::InstancePlace& place, QString* problem);
 
 }  // namespace XdgFiles

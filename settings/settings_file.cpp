@@ -23,39 +23,23 @@ bool IsWhiteSpace(char c) {
 
 }  // namespace
 
-void DerivePath(const char* executablePath, const char* extension,
-                const char* fallbackName, char (&result)[kPathSize]) {
-  int n = Length(executablePath);
-  int dot = n - 1;
-  while (dot >= 1 && executablePath[dot] != '.') --dot;
-  // A '.' at index 0 alone (or none) leaves no usable place for the
-  // extension; a result that would not fit is never cut short, since a cut
-  // path names some other file.
-  if (dot < 1 || dot + 1 + Length(extension) > kPathSize - 1) {
-    CopyText(result, kPathSize, fallbackName);
-    return;
-  }
-  for (int i = 0; i <= dot; ++i) result[i] = executablePath[i];
-  CopyText(result + dot + 1, kPathSize - dot - 1, extension);
-}
-
-FileLocations LocationsBeside(const char* executablePath) {
-  FileLocations locations;
-  DerivePath(executablePath, "INI", "VEK.INI", locations.settingsPath);
-  DerivePath(executablePath, "LOG", "VEK.LOG", locations.defaultLogPath);
-  return locations;
-}
-
 void UsePath(const char* path) { CopyText(settingsPath, kPathSize, path); }
 
 const char* Path() { return settingsPath; }
 
+// An empty path is a settings file whose place is not known: nothing is
+// read or written, and the program runs on the values it holds.
 void ReadText(const char* section, const char* key, const char* fallback,
               char* buffer, int size) {
+  if (settingsPath[0] == '\0') {
+    CopyText(buffer, size, fallback);
+    return;
+  }
   ProfileReadString(section, key, fallback, buffer, size, settingsPath);
 }
 
 bool WriteText(const char* section, const char* key, const char* value) {
+  if (settingsPath[0] == '\0') return false;
   // A failed write changes nothing on disk; most callers carry on with the
   // values they hold and do not look. The recent answers and the waiting
   // records keep what the file did not take in memory.
@@ -63,6 +47,7 @@ bool WriteText(const char* section, const char* key, const char* value) {
 }
 
 int ReadInt(const char* section, const char* key) {
+  if (settingsPath[0] == '\0') return 0;
   return ProfileReadInt(section, key, 0, settingsPath);
 }
 

@@ -1,7 +1,8 @@
 // SettingsFile: options and persistent state in one INI file. The front end
-// says where it is (UsePath); every access goes through the profile seam
-// (profile.h) naming that path; failures are absorbed, and WriteText tells
-// of them to the callers that keep in memory what the file did not take.
+// says where it is (UsePath, from FilePlaces); every access goes through the
+// profile seam (profile.h) naming that path; failures are absorbed, and
+// WriteText tells of them to the callers that keep in memory what the file
+// did not take.
 #pragma once
 #include "types.h"
 
@@ -16,21 +17,8 @@ constexpr const char* kLastCheck = "LastCheck";
 constexpr const char* kQuitTime = "QuitTime";
 constexpr const char* kLogFile = "LogFile";
 
-// Puts `extension` in place of everything after the last '.' of
-// executablePath (index 0 never counts); `fallbackName` when there is no
-// such '.', or when the result would not fit kPathSize.
-void DerivePath(const char* executablePath, const char* extension,
-                const char* fallbackName, char (&result)[kPathSize]);
-
-// Where a program that keeps its files beside itself finds them: the
-// executable's path with "INI" and "LOG" in place of its extension.
-struct FileLocations {
-  char settingsPath[kPathSize];
-  char defaultLogPath[kPathSize];
-};
-FileLocations LocationsBeside(const char* executablePath);
-
-// SettingsPath for the run ("VEK.INI" until set).
+// SettingsPath for the run ("VEK.INI" until set); empty when its place is
+// not known, and then nothing is read or written.
 void UsePath(const char* settingsPath);
 const char* Path();
 

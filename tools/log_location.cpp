@@ -1,10 +1,15 @@
 #include "log_location.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <vector>
 
+#include "file_places.h"
 #include "settings_file.h"
+#include "text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,6 +21,12 @@ namespace {
 std::string Folder(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) { return AsciiCompareNoCase(a.c_str(), b.c_str()) == 0; }
+
+bool HasExeExtension(const std::string& name) {
+  return name.size() > 4 && SameName(name.substr(name.size() - 4), ".exe");
 }
 
 // The settings module takes paths of up to kPathSize - 1 characters.
@@ -66,7 +77,7 @@ bool IsFile(const std::string& path) {
 std::string SettingsBeside(const std::string& log) {
   char derived[kPathSize];
   if (log.size() < static_cast<std::size_t>(kPathSize)) {
-    SettingsFile::DerivePath(log.c_str(), "INI", "", derived);
+    FilePlaces::DerivePath(log.c_str(), "INI", "", derived);
     if (derived[0] != '\0' && derived != log && IsFile(derived)) return derived;
   }
   for (const char* name : {"VEK.INI", "vek.ini"}) {
@@ -83,37 +94,59 @@ bool ReadMinutes(const std::string& settings, long long* minutes) {
   return true;
 }
 
+bool BesideProgram(const std::string& reportProgram, Found* found, std::string* error) {
+  const std::string folder = Folder(reportProgram);
+  const std::string self = reportProgram.substr(folder.size());
+  std::vector<std::string> programs;
+  if (DIR* dir = opendir((folder + ".").c_str())) {
+    while (const struct dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (!HasExeExtension(name) || SameName(name, self) || folder.size() + name.size() >= static_cast<std::size_t>(kPathSize)) continue;
+      const FilePlaces::Places places = FilePlaces::Beside((folder + name).c_str());
+      std::string minutes;
+      if (IsFile(folder + name) && ReadSetting(places.settingsPath, SettingsFile::kMinutes, &minutes)) {
+        programs.push_back(folder + name);
+      }
+    }
+    closedir(dir);
+  }
+  if (programs.size() > 1) {
+    std::sort(programs.begin(), programs.end());
+    std::string names;
+    for (const std::string& program : programs) names += (names.empty() ? "" : ", ") + program;
+    *error = "several diary programs beside this one have their settings here (" + names + "): name the log";
+    return false;
+  }
+  // None found: the program has not run yet, or was never here; its usual
+  // names are where the user is told it looked.
+  const FilePlaces::Places places =
+      FilePlaces::Beside(programs.empty() ? (folder + "VEK.EXE").c_str() : programs[0].c_str());
+  found->settings = places.settingsPath;
+  return LogFrom(found->settings, places.defaultLogPath, found, error);
+}
+
 bool Default(Found* found, std::string* error) {
 #ifdef _WIN32
   char program[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, program, sizeof program);
   if (n == 0 || n >= sizeof program) {
-    *error = "cannot tell where this program is, to find VEK.INI beside it";
+    *error = "cannot tell where this program is, to find VEK's settings beside it";
     return false;
   }
-  std::string folder = Folder(program);
-  found->settings = folder + "VEK.INI";
-  return LogFrom(found->settings, folder + "VEK.LOG", found, error);
+  return BesideProgram(program, found, error);
 #else
-  const char* home = std::getenv("HOME");
-  auto base = [&](const char* variable, const char* fallback, std::string* out) {
-    const char* value = std::getenv(variable);
-    // Relative values are to be ignored, as the XDG rules say.
-    if (value != nullptr && value[0] == '/') {
-      *out = value;
-      return true;
-    }
-    if (home == nullptr || home[0] == '\0') return false;
-    *out = std::string(home) + fallback;
-    return true;
-  };
-  std::string config, data;
-  if (!base("XDG_CONFIG_HOME", "/.config", &config) || !base("XDG_DATA_HOME", "/.local/share", &data)) {
-    *error = "HOME is not set, so the log's place is not known: name the log";
+  FilePlaces::XdgEnvironment environment;
+  environment.home = std::getenv("HOME");
+  environment.configHome = std::getenv("XDG_CONFIG_HOME");
+  environment.dataHome = std::getenv("XDG_DATA_HOME");
+  const FilePlaces::Places places = FilePlaces::Xdg(environment);
+  found->settings = places.settingsPath;
+  if (!LogFrom(found->settings, places.defaultLogPath, found, error)) return false;
+  if (found->log.empty()) {
+    *error = "HOME is not set (or not an absolute path), so the log's place is not known: name the log";
     return false;
   }
-  found->settings = config + "/vek/vek.ini";
-  return LogFrom(found->settings, data + "/vek/vek.log", found, error);
+  return true;
 #endif
 }
 

@@ -1,9 +1,14 @@
-// Where the log and its settings file are when the user names no log, the
-// way the diary programs themselves keep them:
-//  - Windows: VEK.INI beside the program (VEK.EXE and vek-report.exe live in
-//    one folder), its "LogFile" if set, else VEK.LOG beside it;
+// Where the log and its settings file are when the user names no log, by
+// the diary programs' own rule (FilePlaces):
+//  - Windows: the settings file of the diary program in vek-report.exe's
+//    folder, its "LogFile" if set, else the log beside that program. The
+//    program is found by its files, whatever it is called: an X.EXE with an
+//    X.INI beside it that holds section VEK's "Minutes" (which the program
+//    writes at every start). None such: VEK.INI and VEK.LOG; several: the
+//    user is asked to name the log;
 //  - Linux: $XDG_CONFIG_HOME/vek/vek.ini (default ~/.config), its "LogFile"
-//    if set, else $XDG_DATA_HOME/vek/vek.log (default ~/.local/share).
+//    if set, else $XDG_DATA_HOME/vek/vek.log (default ~/.local/share); an
+//    empty or relative XDG value is ignored.
 // A log named on the command line has its settings file beside it, if any:
 // the log's name with "INI" for its extension, else VEK.INI or vek.ini in
 // its folder.
@@ -18,8 +23,11 @@ struct Found {
 };
 
 // False, with a one-line `error`, when no place can be worked out (no home
-// folder on Linux).
+// folder on Linux, several diary programs beside vek-report.exe).
 bool Default(Found* found, std::string* error);
+
+// The Windows rule above for a report program at `reportProgram`.
+bool BesideProgram(const std::string& reportProgram, Found* found, std::string* error);
 
 std::string SettingsBeside(const std::string& log);
 

@@ -2,6 +2,7 @@
 // messages, the minute tick, and the message loop until "Stop".
 #include <windows.h>
 
+#include "file_places.h"
 #include "front_end.h"
 #include "identity.h"
 #include "log_record.h"
@@ -162,7 +163,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   char executable[kPathSize];
   ExecutablePath(executable, sizeof executable);
   // Both files live beside the program unless "LogFile" says otherwise.
-  const SettingsFile::FileLocations files = SettingsFile::LocationsBeside(executable);
+  const FilePlaces::Places files = FilePlaces::Beside(executable);
   SettingsFile::UsePath(files.settingsPath);
 
   g_mainWindow = CreateMainWindow();

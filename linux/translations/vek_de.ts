@@ -50,6 +50,22 @@
             <numerusform>VEK: %n Einträge warten auf das Protokoll</numerusform>
         </translation>
     </message>
+    <message>
+        <source>VEK cannot save its settings</source>
+        <translation>VEK kann seine Einstellungen nicht speichern</translation>
+    </message>
+    <message>
+        <source>Its folder cannot be made. VEK keeps running and asks you as usual, without what it keeps there (your recent answers, the time of the last question):</source>
+        <translation>Ihr Ordner kann nicht angelegt werden. VEK läuft weiter und fragt Sie wie gewohnt, ohne was es dort aufbewahrt (Ihre letzten Antworten, die Zeit der letzten Frage):</translation>
+    </message>
+    <message>
+        <source>VEK cannot be reached by a second start</source>
+        <translation>VEK ist für einen zweiten Start nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>VEK keeps running and asks you as usual, but starting it again opens no prompt of this copy:</source>
+        <translation>VEK läuft weiter und fragt Sie wie gewohnt, aber ein erneuter Start öffnet nicht die Frage dieser Kopie:</translation>
+    </message>
 </context>
 <context>
     <name>PromptDialog</name>

@@ -1,7 +1,8 @@
 // The Linux program's windows and helpers on the offscreen platform: the
 // prompt dialog driven through the real scheduler (so every check sees what
 // the core wrote), the UTF-8 cut of the answer, the single-instance hand-over
-// and its stale lock, the XDG places and the autostart entry.
+// and its stale lock, the folders of the files and of the single instance,
+// and the autostart entry.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -14,10 +15,12 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <functional>
+#include <unistd.h>
 
 #include "activity_log.h"
 #include "answer_text.h"
 #include "autostart.h"
+#include "file_places.h"
 #include "log_record.h"
 #include "prompt_dialog.h"
 #include "prompt_scheduler.h"
@@ -28,6 +31,10 @@
 #include "xdg_files.h"
 
 namespace {
+
+const QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 using Script = std::function<void(PromptDialog&)>;
 
@@ -373,37 +380,92 @@ class DesktopTest : public QObject {
     QVERIFY(asked.wait(2000));
   }
 
-  // The files where a Linux user looks: the XDG folders when set, else
-  // under HOME; folders made.
-  void filesInTheXdgFolders() {
+  // The folders are made as the files are used: parents as usual, the
+  // program's own folder for its owner alone; one that cannot be made (here
+  // under a file, which stops root as well) is reported, never fatal.
+  void foldersMadeForTheFiles() {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    SettingsFile::FileLocations files;
-    QVERIFY(XdgFiles::Prepare(files));
-    QCOMPARE(QString(files.settingsPath), home.path() + "/.config/vek/vek.ini");
-    QCOMPARE(QString(files.defaultLogPath), home.path() + "/.local/share/vek/vek.log");
-    QVERIFY(QFileInfo(home.path() + "/.local/share/vek").isDir());
+    const QString ini = home.path() + "/.config/vek/vek.ini";
+    QVERIFY(XdgFiles::MakeFolderFor(QFile::encodeName(ini).constData()));
+    QVERIFY(QFileInfo(home.path() + "/.config/vek").isDir());
+    QCOMPARE(QFileInfo(home.path() + "/.config/vek").permissions() & kOthers,
+             QFileDevice::Permissions());
+    QVERIFY(XdgFiles::MakeFolderFor(QFile::encodeName(ini).constData()));  // already there
 
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/conf"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    QVERIFY(XdgFiles::Prepare(files));
-    QCOMPARE(QString(files.settingsPath), home.path() + "/conf/vek/vek.ini");
-    QCOMPARE(QString(files.defaultLogPath), home.path() + "/data/vek/vek.log");
-    QVERIFY(QFileInfo(home.path() + "/conf/vek").isDir());
-    // Folders made for the diary are their owner's alone.
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
-    for (const char* made : {"/conf/vek", "/data/vek", "/.local/share/vek"}) {
-      QFileDevice::Permissions bits = QFileInfo(home.path() + made).permissions();
-      QCOMPARE(bits & others, QFileDevice::Permissions());
-      QVERIFY(bits & QFileDevice::WriteOwner);
+    // One the user made is left as they set it.
+    QVERIFY(QDir().mkpath(home.path() + "/mine/vek"));
+    QFile::setPermissions(home.path() + "/mine/vek", QFileDevice::Permissions(0x7755));
+    QVERIFY(XdgFiles::MakeFolderFor(QFile::encodeName(home.path() + "/mine/vek/vek.log").constData()));
+    QVERIFY(QFileInfo(home.path() + "/mine/vek").permissions() & QFileDevice::ReadOther);
+
+    test_support::WriteBytes(QFile::encodeName(home.filePath("file")).toStdString(), "");
+    QVERIFY(!XdgFiles::MakeFolderFor(QFile::encodeName(home.path() + "/file/vek/vek.log").constData()));
+    QVERIFY(!XdgFiles::MakeFolderFor(""));  // a place not known
+  }
+
+  // The single-instance folder: VEK's own is made for its user alone; a
+  // link, a file, or a folder of someone else is refused, whoever made it
+  // first.
+  void instanceFolderIsCheckedBeforeUse() {
+    QTemporaryDir home;
+    QString problem;
+    const QByteArray own = QFile::encodeName(home.path() + "/.cache/vek");
+    FilePlaces::InstancePlace place{};
+    CopyText(place.folder, kPathSize, own.constData());
+    place.ownFolder = true;
+    QVERIFY(XdgFiles::PrepareInstanceFolder(place, &problem));
+    QCOMPARE(QFileInfo(home.path() + "/.cache/vek").permissions() & kOthers,
+             QFileDevice::Permissions());
+    // Opened to others since: closed again before use.
+    QFile::setPermissions(home.path() + "/.cache/vek", QFileDevice::Permissions(0x7777));
+    QVERIFY(XdgFiles::PrepareInstanceFolder(place, &problem));
+    QCOMPARE(QFileInfo(home.path() + "/.cache/vek").permissions() & kOthers,
+             QFileDevice::Permissions());
+
+    QVERIFY(QDir().mkpath(home.path() + "/elsewhere"));
+    QVERIFY(QFile::link(home.path() + "/elsewhere", home.path() + "/link"));
+    test_support::WriteBytes(QFile::encodeName(home.filePath("file")).toStdString(), "");
+    for (const char* name : {"/link", "/file", "/file/vek"}) {
+      CopyText(place.folder, kPathSize, QFile::encodeName(home.path() + name).constData());
+      problem.clear();
+      QVERIFY2(!XdgFiles::PrepareInstanceFolder(place, &problem), name);
+      QVERIFY(!problem.isEmpty());
     }
+    if (geteuid() == 0) {
+      // What another user made first; only root can make one for a test.
+      QVERIFY(QDir().mkpath(home.path() + "/theirs"));
+      QCOMPARE(chown(QFile::encodeName(home.path() + "/theirs").constData(), test_support::kNobody,
+                     test_support::kNobody), 0);
+      CopyText(place.folder, kPathSize, QFile::encodeName(home.path() + "/theirs").constData());
+      QVERIFY(!XdgFiles::PrepareInstanceFolder(place, &problem));
+      QVERIFY2(problem.contains("another user"), qPrintable(problem));
+      place.ownFolder = false;  // nor as $XDG_RUNTIME_DIR
+      QVERIFY(!XdgFiles::PrepareInstanceFolder(place, &problem));
+    }
+    place.ownFolder = false;
+    CopyText(place.folder, kPathSize, QFile::encodeName(home.path()).constData());
+    QVERIFY(XdgFiles::PrepareInstanceFolder(place, &problem));
+    place.folder[0] = '\0';
+    QVERIFY(!XdgFiles::PrepareInstanceFolder(place, &problem));
+  }
 
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/" + QString(250, 'x')));
-    QVERIFY(!XdgFiles::Prepare(files));  // does not fit: refused, not cut
+  // Without a folder, or where the lock cannot be made, the program runs
+  // on, unreachable; only a lock another copy holds ends a start.
+  void noChannelIsNoReasonToEnd() {
+    QTemporaryDir runtime;
+    test_support::WriteBytes(QFile::encodeName(runtime.filePath("file")).toStdString(), "");
+    SingleInstance underAFile(runtime.filePath("file"));
+    QVERIFY(underAFile.Claim());
+    QVERIFY(!underAFile.Reachable());
+    SingleInstance none{QString()};
+    QVERIFY(none.Claim());
+    QVERIFY(!none.Reachable());
+
+    SingleInstance first(runtime.path());
+    QVERIFY(first.Claim());
+    QVERIFY(first.Reachable());
+    SingleInstance second(runtime.path());
+    QVERIFY(!second.Claim());
   }
 
   void autostartEntryGoesOnAndOff() {

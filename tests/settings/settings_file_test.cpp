@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "profile.h"
@@ -26,64 +28,9 @@ using test_support::Outcome;
 using test_support::RunUnprivileged;
 #endif
 
-// --- Path derivation ---------------------------------------------------------
+// --- The settings path -------------------------------------------------------
 
-struct DeriveCase {
-  const char* name;
-  std::string executable;
-  const char* extension;
-  const char* fallback;
-  std::string expected;
-};
-
-class DerivePath_ : public ::testing::TestWithParam<DeriveCase> {};
-
-TEST_P(DerivePath_, ReplacesTheExtension) {
-  const DeriveCase& c = GetParam();
-  char result[kPathSize];
-  std::fill(result, result + kPathSize, '#');
-  DerivePath(c.executable.c_str(), c.extension, c.fallback, result);
-  EXPECT_EQ(c.expected, result);
-}
-
-// A path of `length` characters whose only '.' stands `tail` characters
-// before its end.
-std::string PathOfLength(size_t length, size_t tail) {
-  std::string path = "C:\\" + std::string(length - 3 - tail - 1, 'p') + "." + std::string(tail, 'E');
-  return path;
-}
-
-const DeriveCase kDeriveCases[] = {
-    {"SettingsBesideExecutable", "C:\\Tools\\VEK.EXE", "INI", "VEK.INI", "C:\\Tools\\VEK.INI"},
-    {"LogBesideExecutable", "C:\\Tools\\VEK.EXE", "LOG", "VEK.LOG", "C:\\Tools\\VEK.LOG"},
-    {"DotInFolderName", "C:\\my.dir\\prog", "INI", "VEK.INI", "C:\\my.INI"},
-    {"LastDotCounts", "C:\\a.b\\vek.tar.exe", "INI", "VEK.INI", "C:\\a.b\\vek.tar.INI"},
-    {"DotAtTheEnd", "C:\\Tools\\VEK.", "INI", "VEK.INI", "C:\\Tools\\VEK.INI"},
-    {"DotAtIndexOne", "a.", "INI", "VEK.INI", "a.INI"},
-    {"OnlyFirstCharacterIsDot", ".hidden", "INI", "VEK.INI", "VEK.INI"},
-    {"NoDot", "C:\\Tools\\VEK", "INI", "VEK.INI", "VEK.INI"},
-    {"Empty", "", "LOG", "VEK.LOG", "VEK.LOG"},
-    {"ShortExtensionGrows", "C:\\T\\v.e", "INI", "VEK.INI", "C:\\T\\v.INI"},
-    {"ResultOf255Fits", PathOfLength(253, 1), "INI", "VEK.INI",
-     PathOfLength(253, 1).substr(0, 252) + "INI"},
-    {"ResultOf256FallsBack", PathOfLength(254, 1), "INI", "VEK.INI", "VEK.INI"},
-    {"LongExecutableLongResultFallsBack", PathOfLength(300, 3), "INI", "VEK.INI", "VEK.INI"},
-    {"LongExecutableEarlyDot", "C:\\a.b\\" + std::string(300, 'x'), "INI", "VEK.INI",
-     "C:\\a.INI"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, DerivePath_, ::testing::ValuesIn(kDeriveCases),
-                         [](const ::testing::TestParamInfo<DeriveCase>& info) {
-                           return std::string(info.param.name);
-                         });
-
-TEST(SettingsPath, LocationsBesideTheExecutableShareOneRule) {
-  FileLocations beside = LocationsBeside("C:\\Tools\\VEK.EXE");
-  EXPECT_STREQ("C:\\Tools\\VEK.INI", beside.settingsPath);
-  EXPECT_STREQ("C:\\Tools\\VEK.LOG", beside.defaultLogPath);
-  FileLocations unknown = LocationsBeside("");
-  EXPECT_STREQ("VEK.INI", unknown.settingsPath);
-  EXPECT_STREQ("VEK.LOG", unknown.defaultLogPath);
+TEST(SettingsPath, IsTheOneSet) {
   UsePath("D:\\elsewhere.ini");
   EXPECT_STREQ("D:\\elsewhere.ini", Path());
 }
@@ -368,6 +315,27 @@ TEST_F(Settings, WritesIntoAMissingFolderAreAbsorbed) {
 }
 
 #ifndef _WIN32
+// An empty path is a settings file whose place is not known (no HOME): the
+// start-up reads give the defaults and no file is made anywhere, not even
+// in the current folder.
+TEST_F(Settings, AnUnknownPlaceReadsDefaultsAndMakesNoFile) {
+  char before[4096];
+  ASSERT_NE(nullptr, getcwd(before, sizeof before));
+  ASSERT_EQ(0, chdir(folder_.path().c_str()));
+  UsePath("");
+  StartupOptions options = LoadOptions();
+  WriteTimestamp(kQuitTime, 1700000000);
+  WriteText(kRecentSection, "Job0", "coding");
+  char text[16];
+  ReadText(kRecentSection, "Job0", "none", text, sizeof text);
+  const std::vector<std::string> names = folder_.Names();
+  ASSERT_EQ(0, chdir(before));
+  EXPECT_EQ(60, options.minutes);
+  EXPECT_STREQ("none", text);
+  EXPECT_EQ(0, ReadInt(kSection, kMinutes));
+  EXPECT_TRUE(names.empty()) << names[0];
+}
+
 // A read-only settings file (as any user, root included) still gives its
 // values and stays as it was.
 TEST_F(Settings, ReadOnlyFileGivesItsValuesAndStaysUnchanged) {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "file_places.h"
 #include "platform.h"
-#include "settings_file.h"
 #include "test_support.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(ExecutablePath, TooSmallBufferGivesNothing) {
 TEST(ExecutablePath, PlacesBothFilesBesideThisProgram) {
   char executable[kPathSize];
   ASSERT_GT(ExecutablePath(executable, kPathSize), 0);
-  SettingsFile::FileLocations files = SettingsFile::LocationsBeside(executable);
+  FilePlaces::Places files = FilePlaces::Beside(executable);
   std::string stem = executable;
   ASSERT_GT(stem.size(), 4u);
   EXPECT_EQ(".exe", stem.substr(stem.size() - 4));
