@@ -16,3 +16,9 @@ constexpr int kPathSize = 256;
 // The platform's comparison without regard to case: 0 when the texts match.
 // On Windows it is lstrcmpiA; elsewhere AsciiCompareNoCase (text.h).
 using TextCompare = int (*)(const char* a, const char* b);
+
+// The platform's 8-bit text, as the recent answers are read: VEK.EXE's is
+// the ANSI code page and its bytes are taken as they are; the Linux
+// program's is UTF-8, and a value that is not valid UTF-8 came from VEK.EXE
+// and reads as Windows-1252 (utf8.h).
+enum class TextEncoding { Ansi, Utf8 };

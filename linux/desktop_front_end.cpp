@@ -46,7 +46,7 @@ void ShowNoTrayNotice() {
 Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
 
 DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
-    : instance_(instance), scheduler_(*this, clock_, AsciiCompareNoCase) {
+    : instance_(instance), scheduler_(*this, clock_, AsciiCompareNoCase, kTextEncoding) {
   tick_.setInterval(kTickMs);
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
