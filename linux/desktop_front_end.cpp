@@ -132,6 +132,8 @@ void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnReque
 void DesktopFrontEnd::OnSessionSaving() { scheduler_.OnSessionEnd(); }
 
 void DesktopFrontEnd::OnTerminating() {
+  // Our own quit after "Stop", with every mark already written.
+  if (stopping_) return;
   scheduler_.OnSessionEnd();
   if (!scheduler_.PromptOpen()) {
     RequestStop();
