@@ -18,3 +18,9 @@ constexpr int kPathSize = 256;
 // (case_fold.h), which folds the letters of every script as lstrcmpiA folds
 // those of its code page.
 using TextCompare = int (*)(const char* a, const char* b);
+
+// The platform's 8-bit text, as the recent answers are read: VEK.EXE's is
+// the ANSI code page and its bytes are taken as they are; the Linux
+// program's is UTF-8, and a value that is not valid UTF-8 came from VEK.EXE
+// and reads as Windows-1252 (utf8.h).
+enum class TextEncoding { Ansi, Utf8 };

@@ -1,6 +1,17 @@
 #include "utf8.h"
 
 namespace Utf8 {
+namespace {
+
+// Windows-1252 at 0x80-0x9F; above that it is Latin-1.
+const char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
 
 int Encode(std::uint32_t c, char (&bytes)[4]) {
   if (c < 0x80) {
@@ -51,6 +62,44 @@ int CharacterAt(const unsigned char* p, const unsigned char* end, std::uint32_t*
   if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
   *code = c;
   return length;
+}
+
+bool IsValid(std::string_view bytes) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* end = p + bytes.size();
+  while (p < end) {
+    // Plain ASCII is by far the most common: a byte at a time, without the
+    // sequence decoder.
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    std::uint32_t code;
+    int n = CharacterAt(p, end, &code);
+    if (n == 0) return false;
+    p += n;
+  }
+  return true;
+}
+
+std::string FromWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char ch : bytes) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+    } else if (b < 0xA0) {
+      Append(out, kWindows1252High[b - 0x80]);
+    } else {
+      Append(out, b);
+    }
+  }
+  return out;
+}
+
+std::string FromUtf8OrWindows1252(std::string_view bytes) {
+  return IsValid(bytes) ? std::string(bytes) : FromWindows1252(bytes);
 }
 
 }  // namespace Utf8

@@ -160,5 +160,5 @@ void PromptScheduler::LogAnswer(const char* text) {
   ReportLogState();
   // Promoted even when the log could not be written: the answer stays in
   // the list.
-  RecentAnswers::Promote(answer, same_);
+  RecentAnswers::Promote(answer, same_, encoding_);
 }

@@ -10,9 +10,11 @@
 class PromptScheduler {
  public:
   // `same` is the platform's comparison without regard to case, which
-  // decides duplicates among the recent answers.
-  PromptScheduler(FrontEnd& frontEnd, Clock& clock, TextCompare same)
-      : frontEnd_(frontEnd), clock_(clock), same_(same) {}
+  // decides duplicates among the recent answers; `encoding` is the
+  // platform's text, as the recent answers are read (types.h).
+  PromptScheduler(FrontEnd& frontEnd, Clock& clock, TextCompare same,
+                  TextEncoding encoding = TextEncoding::Ansi)
+      : frontEnd_(frontEnd), clock_(clock), same_(same), encoding_(encoding) {}
 
   // Once, after the tick exists: fixes the log path (the "LogFile" setting,
   // else `defaultLogPath`), writes a quit marker if one is due and runs the
@@ -31,6 +33,8 @@ class PromptScheduler {
   void PromptCameAlive();
   PromptOrigin CurrentOrigin() const { return origin_; }
   bool PromptOpen() const { return promptOpen_; }
+  // How the prompt reads the recent answers it lists.
+  TextEncoding Encoding() const { return encoding_; }
 
  private:
   void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
@@ -45,6 +49,7 @@ class PromptScheduler {
   FrontEnd& frontEnd_;
   Clock& clock_;
   TextCompare same_;
+  TextEncoding encoding_;
   int minutes_ = 0;
   Timestamp lastCheck_ = 0;
   Timestamp heartbeatTime_ = 0;

@@ -1,9 +1,12 @@
 #include "recent_answers.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
-#include "text.h"
 #include "settings_file.h"
+#include "text.h"
+#include "utf8.h"
 
 namespace RecentAnswers {
 namespace {
@@ -35,35 +38,57 @@ void ReadSlot(int slot, char (&value)[kAnswerSize]) {
                          kAnswerSize);
 }
 
+// A slot's value as the platform's text. UTF-8 from Windows-1252 may not
+// fit the answer's size: it is cut before the first character that would
+// not fit whole, as the Linux prompt's field cuts what is typed.
+void AsPlatformText(const char* value, TextEncoding encoding, char (&text)[kAnswerSize]) {
+  if (encoding == TextEncoding::Ansi || Utf8::IsValid(value)) {
+    CopyText(text, kAnswerSize, value);
+    return;
+  }
+  const std::string utf8 = Utf8::FromWindows1252(value);
+  const unsigned char* start = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char* end = start + utf8.size();
+  const unsigned char* p = start;
+  std::uint32_t code;
+  for (int n; (n = Utf8::CharacterAt(p, end, &code)) > 0 && p + n - start < kAnswerSize;) p += n;
+  utf8.copy(text, static_cast<std::size_t>(p - start));
+  text[p - start] = '\0';
+}
+
 bool WriteSlot(int slot, const char* value) {
   return SettingsFile::WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, value);
 }
 
 }  // namespace
 
-List Load() {
+List Load(TextEncoding encoding) {
   List list{};
   // The first empty slot ends the list, even when later slots hold text.
   for (int slot = 0; slot < kSlots; ++slot) {
-    ReadSlot(slot, list.entries[list.count]);
+    char value[kAnswerSize];
+    ReadSlot(slot, value);
+    AsPlatformText(value, encoding, list.entries[list.count]);
     if (list.entries[list.count][0] == '\0') break;
     ++list.count;
   }
   return list;
 }
 
-void Promote(const char* text, TextCompare same) {
+void Promote(const char* text, TextCompare same, TextEncoding encoding) {
   char answer[kAnswerSize];
   CopyText(answer, sizeof answer, text);
   // The walk passes the slots down to the first empty one, an earlier copy
   // of the answer, or "Job9", whose old value drops out; each slot it passes
-  // takes the answer above it.
+  // takes the answer above it, byte for byte as it stood.
   char slots[kSlots][kAnswerSize] = {};
   int last = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
     ReadSlot(slot, slots[slot]);
     last = slot;
-    if (same(slots[slot], answer) == 0 || slots[slot][0] == '\0') break;
+    char shown[kAnswerSize];
+    AsPlatformText(slots[slot], encoding, shown);
+    if (same(shown, answer) == 0 || slots[slot][0] == '\0') break;
   }
   // The slots below the walk keep what they hold; a file that is behind gets
   // them too, so they are read from memory first.

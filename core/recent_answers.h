@@ -5,6 +5,10 @@
 // the file refused a write: then the slots as they should stand are held in
 // memory for that settings file, shown by Load, and written whole by the
 // next Promote the file takes.
+//
+// `encoding` is the platform's text (types.h). With Utf8, an answer VEK.EXE
+// wrote is listed and compared in UTF-8, cut to whole characters of
+// kAnswerSize; the slots it only moves through keep their bytes.
 #pragma once
 #include "types.h"
 
@@ -19,10 +23,10 @@ struct List {
   const char* Initial() const { return count > 0 ? entries[0] : ""; }
 };
 
-List Load();
+List Load(TextEncoding encoding = TextEncoding::Ansi);
 
 // Puts text into "Job0", shifting older answers down; an earlier duplicate
 // (equal under `same`) among the slots passed is dropped, and so is "Job9".
-void Promote(const char* text, TextCompare same);
+void Promote(const char* text, TextCompare same, TextEncoding encoding = TextEncoding::Ansi);
 
 }  // namespace RecentAnswers

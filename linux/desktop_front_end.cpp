@@ -47,7 +47,7 @@ void ShowNoTrayNotice() {
 Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
 
 DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
-    : instance_(instance), scheduler_(*this, clock_, CaseFold::Compare) {
+    : instance_(instance), scheduler_(*this, clock_, CaseFold::Compare, kTextEncoding) {
   tick_.setInterval(kTickMs);
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
@@ -148,6 +148,8 @@ void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnReque
 void DesktopFrontEnd::OnSessionSaving() { scheduler_.OnSessionEnd(); }
 
 void DesktopFrontEnd::OnTerminating() {
+  // Our own quit after "Stop", with every mark already written.
+  if (stopping_) return;
   scheduler_.OnSessionEnd();
   if (!scheduler_.PromptOpen()) {
     RequestStop();

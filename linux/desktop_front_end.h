@@ -23,6 +23,9 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   static constexpr int kTickMs = 60000;
   // Passed to the new process when the program starts itself anew.
   static constexpr const char* kContinueOption = "--continue-run";
+  // The program's text is UTF-8; answers from a settings file of VEK.EXE
+  // read as Windows-1252.
+  static constexpr TextEncoding kTextEncoding = TextEncoding::Utf8;
 
   explicit DesktopFrontEnd(SingleInstance& instance);
 

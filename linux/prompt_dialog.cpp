@@ -21,7 +21,7 @@ PromptDialog::PromptDialog(PromptScheduler& scheduler)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint),
       scheduler_(scheduler),
-      shown_(RecentAnswers::Load()),
+      shown_(RecentAnswers::Load(scheduler.Encoding())),
       question_(tr("&What are you doing now?")),
       logThis_(tr("&Log this")),
       dontLog_(tr("&Don't log this")),

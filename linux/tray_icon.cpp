@@ -1,12 +1,14 @@
 #include "tray_icon.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QGuiApplication>
 
 #include "autostart.h"
+#include "tray_notice.h"
 
 namespace {
 
@@ -14,6 +16,46 @@ const char kWatcherService[] = "org.kde.StatusNotifierWatcher";
 const char kWatcherPath[] = "/StatusNotifierWatcher";
 const char kWatcherInterface[] = "org.kde.StatusNotifierWatcher";
 constexpr int kBusTimeoutMs = 1000;
+const char kNotifyService[] = "org.freedesktop.Notifications";
+const char kNotifyPath[] = "/org/freedesktop/Notifications";
+const char kNotifyInterface[] = "org.freedesktop.Notifications";
+constexpr uchar kNormalUrgency = 1;
+constexpr int kServerDecidesMs = -1;
+
+QDBusMessage NotificationCall(const char* method) {
+  return QDBusMessage::createMethodCall(kNotifyService, kNotifyPath, kNotifyInterface,
+                                        QLatin1String(method));
+}
+
+// A desktop notification, where a notification server runs (or the bus
+// can start one): it shows where the desktop shows all of them.
+bool SendDesktopNotification(const QString& title, const QString& text) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  QDBusMessage reply = bus.call(NotificationCall("GetCapabilities"), QDBus::Block, kBusTimeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+  // A log path may hold '&' or '<': shown as written, never as markup.
+  const bool markup =
+      reply.arguments().first().toStringList().contains(QStringLiteral("body-markup"));
+  QDBusMessage notify = NotificationCall("Notify");
+  QVariantMap hints;
+  hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kNormalUrgency));
+  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vek"));
+  notify << QStringLiteral("VEK") << 0u << QStringLiteral("vek") << title
+         << (markup ? text.toHtmlEscaped() : text) << QStringList() << hints
+         << kServerDecidesMs;
+  return bus.send(notify);
+}
+
+// Qt's window for the icon in an X11 tray; none with a StatusNotifierItem
+// host or off X11.
+QWidget* X11IconWindow() {
+  if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>() == nullptr) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->inherits("QSystemTrayIconSys")) return widget;
+  }
+  return nullptr;
+}
 
 QIcon IconOf(const char* name) {
   QIcon icon;
@@ -74,7 +116,12 @@ void TrayIcon::ShowTip(const QString& text) { icon_.setToolTip(text); }
 void TrayIcon::ShowNotice(const QString& title, const QString& text) {
   // A notification by the icon: it takes no focus, and with no tray there
   // is nowhere to show it.
-  if (Docked()) icon_.showMessage(title, text, QSystemTrayIcon::Warning);
+  if (!Docked() || SendDesktopNotification(title, text)) return;
+  if (QWidget* window = X11IconWindow()) {
+    (new TrayNotice(title, text, window->winId()))->ShowBesideIcon();
+  } else {
+    icon_.showMessage(title, text, QSystemTrayIcon::Warning);
+  }
 }
 
 bool TrayIcon::Docked() const { return QSystemTrayIcon::isSystemTrayAvailable(); }

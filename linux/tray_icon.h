@@ -25,7 +25,8 @@ class TrayIcon : public QObject {
   void ShowNormalIcon();
   // The tooltip ("VEK" unless records wait for the log).
   void ShowTip(const QString& text);
-  // A notification that does not take the focus.
+  // A notification that does not take the focus: the desktop's own where
+  // a notification server runs, else beside the icon.
   void ShowNotice(const QString& title, const QString& text);
   // Whether the icon has a tray to be shown in, of either kind.
   bool Docked() const;

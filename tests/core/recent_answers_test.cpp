@@ -113,6 +113,49 @@ TEST_F(RecentAnswersTest, MissingFileIsAnEmptyList) {
   EXPECT_STREQ(list.Initial(), "");
 }
 
+// Answers that VEK.EXE wrote (Windows-1252) in the settings of the Linux
+// program, whose text is UTF-8: listed and compared as their characters; the
+// slots the new answer only passes keep their bytes. VEK.EXE's own text is
+// taken as it is.
+struct EncodingCase {
+  const char* name;
+  TextEncoding encoding;
+  Slots before;
+  const char* answer;  // nullptr: only listed
+  Slots listed;
+  Slots after;
+};
+
+TEST_F(RecentAnswersTest, WindowsAnswersInUtf8Text) {
+  const std::string umlauts(79, '\xE4');  // 158 bytes in UTF-8
+  std::string cut;
+  for (int i = 0; i < 39; ++i) cut += "\xC3\xA4";
+  const std::string euros = std::string(77, 'e') + "\x80\x80";  // 83 bytes in UTF-8
+  const EncodingCase cases[] = {
+      {"1252 listed as UTF-8", TextEncoding::Utf8, {"K\xE4se", "Mail", "\x93q\x94 \x81"}, nullptr,
+       {"K\xC3\xA4se", "Mail", "\xE2\x80\x9Cq\xE2\x80\x9D \xC2\x81"}, {}},
+      {"valid UTF-8 stays", TextEncoding::Utf8, {"K\xC3\xA4se"}, nullptr, {"K\xC3\xA4se"}, {}},
+      {"cut to whole characters", TextEncoding::Utf8, {umlauts, euros}, nullptr,
+       {cut, std::string(77, 'e')}, {}},
+      {"logged 1252 answer stands once", TextEncoding::Utf8, {"A", "K\xE4se", "B"}, "K\xC3\xA4se",
+       {"K\xC3\xA4se", "A", "B"}, {"K\xC3\xA4se", "A", "B"}},
+      {"passed slots keep their bytes", TextEncoding::Utf8, {"K\xE4se", "\x80"}, "New",
+       {"New", "K\xC3\xA4se", "\xE2\x82\xAC"}, {"New", "K\xE4se", "\x80"}},
+      {"ANSI bytes as they are", TextEncoding::Ansi, {"K\xE4se", "B"}, "K\xC3\xA4se",
+       {"K\xC3\xA4se", "K\xE4se", "B"}, {"K\xC3\xA4se", "K\xE4se", "B"}},
+  };
+  for (const EncodingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(c.before);
+    if (c.answer != nullptr) {
+      RecentAnswers::Promote(c.answer, AsciiCompareNoCase, c.encoding);
+      EXPECT_EQ(Stored(), c.after);
+    }
+    RecentAnswers::List list = RecentAnswers::Load(c.encoding);
+    EXPECT_EQ(Slots(list.entries, list.entries + list.count), c.listed);
+  }
+}
+
 TEST_F(RecentAnswersTest, PromoteUsesThePlatformComparison) {
   // A comparison that matches nothing keeps every old entry.
   auto never = [](const char*, const char*) { return 1; };

@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
 #include "activity_log.h"
 #include "answer_text.h"
 #include "autostart.h"
+#include "desktop_front_end.h"
 #include "file_places.h"
 #include "log_record.h"
 #include "prompt_dialog.h"
@@ -135,7 +137,7 @@ class DesktopTest : public QObject {
     QFile::remove(log_);
     SettingsFile::UsePath(ini_.constData());
     frontEnd_ = DialogFrontEnd();
-    scheduler_ = new PromptScheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    scheduler_ = new PromptScheduler(frontEnd_, clock_, AsciiCompareNoCase, DesktopFrontEnd::kTextEncoding);
     frontEnd_.scheduler = scheduler_;
     WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\n[Latest]\r\n"
              "Job0=Programming\r\nJob1=Reading\r\nJob2=proof reading\r\nJob3=Über den Wolken\r\n");
@@ -298,6 +300,50 @@ class DesktopTest : public QObject {
     });
     QCOMPARE(Log(), Stamp() + "\t" + logged.toStdString() + "\r\n");
     QVERIFY(Ini().find("Job0=" + logged.toStdString() + "\r\n") != std::string::npos);
+  }
+
+  // A settings file from Windows: its answers in Windows-1252 are listed as
+  // their characters, the one logged goes to the log and to Job0 as UTF-8
+  // and stands in the list once; the slots it passes keep their bytes, and
+  // so does a LogFile path that is no UTF-8 (a valid Linux file name).
+  void windowsAnswersReadAsWindows1252_data() {
+    QTest::addColumn<QString>("typed");  // empty: the field as it opens
+    QTest::addColumn<QByteArray>("logged");
+    QTest::addColumn<QByteArray>("jobs");
+    QTest::newRow("the first, as it opens")
+        << QString() << QByteArray("K\xC3\xA4se kaufen")
+        << QByteArray("Job0=K\xC3\xA4se kaufen\r\nJob1=Mail\r\nJob2=Stra\xDF" "e \x80 5\r\n");
+    QTest::newRow("a later one, typed")
+        << QString::fromUtf8("Straße € 5") << QByteArray("Stra\xC3\x9F" "e \xE2\x82\xAC 5")
+        << QByteArray("Job0=Stra\xC3\x9F" "e \xE2\x82\xAC 5\r\nJob1=K\xE4se kaufen\r\nJob2=Mail\r\n");
+  }
+  void windowsAnswersReadAsWindows1252() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, logged);
+    QFETCH(QByteArray, jobs);
+    const QByteArray log = QFile::encodeName(dir_.path()) + "/Tageb\xFC" "cher.log";
+    std::remove(log.constData());
+    WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\nLogFile=" + log +
+             "\r\n[Latest]\r\nJob0=K\xE4se kaufen\r\nJob1=Mail\r\nJob2=Stra\xDF" "e \x80 5\r\n");
+    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase, DesktopFrontEnd::kTextEncoding);
+    frontEnd_.scheduler = &scheduler;
+    scheduler.Start(SettingsFile::LoadOptions(), log_.constData());
+    frontEnd_.script = [&](PromptDialog& d) {
+      QCOMPARE(Field(d)->text(), QString::fromUtf8("Käse kaufen"));
+      QStringList items;
+      for (int i = 0; i < Combo(d)->count(); ++i) items << Combo(d)->itemText(i);
+      QCOMPARE(items, QStringList({QString::fromUtf8("Käse kaufen"), "Mail",
+                                   QString::fromUtf8("Straße € 5")}));
+      if (!typed.isEmpty()) Field(d)->setText(typed);
+      Button(d, "logThis")->click();
+    };
+    scheduler.Ask(PromptOrigin::OnRequest);
+    QCOMPARE(test_support::ReadBytes(log.toStdString()),
+             Stamp() + "\t" + logged.toStdString() + "\r\n");
+    const std::string ini = Ini();
+    QVERIFY(ini.find("LogFile=" + log.toStdString() + "\r\n") != std::string::npos);
+    QCOMPARE(ini.substr(ini.find("Job0=")), jobs.toStdString());
+    QVERIFY(ini.find("\xEF\xBF\xBD") == std::string::npos);  // no U+FFFD anywhere
   }
 
   void positionsBetweenUtf16AndUtf8_data() {
