@@ -237,7 +237,9 @@ TEST(TimeZoneTest, UnknownZoneInTzIsNotTakenSilently) {
   setenv("TZ", "", 1);
   std::unique_ptr<TimeZone::Zone> empty = TimeZone::MakeZone("", &error, &notice);
   EXPECT_TRUE(empty) << error;
-  if (empty) EXPECT_EQ(empty->Describe(), "UTC (UTC+00:00)");
+  if (empty) {
+    EXPECT_EQ(empty->Describe(), "UTC (UTC+00:00)");
+  }
   if (was != nullptr) {
     setenv("TZ", saved.c_str(), 1);
   } else {
