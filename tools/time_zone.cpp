@@ -260,6 +260,10 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std
   if (name.empty()) {
     const char* tz = std::getenv("TZ");
     if (tz != nullptr) name = tz;
+#ifndef _WIN32
+    // Set and empty, TZ is UTC to the C library: said so in the header.
+    if (tz != nullptr && *tz == '\0') name = "UTC0";
+#endif
     fromEnvironment = true;
   }
   if (name == "UTC" || name == "GMT" || name == "Z") name = "UTC0";

@@ -302,6 +302,15 @@ TEST_F(ReportRunTest, StampsGoingBackEmptyOneStretchOnly) {
        Csv({kSummaryHead, "answer,Coding,1800,50.0", "answer,Meeting,1800,50.0", "tracked,,3600,100.0",
             "unanswered,,0,", "not running,,0,"}),
        ":3: time stamp is 23:30:00 before that of line 2; nothing counted from line 2 to it\n"},
+      {"and per day: the day before gets a row of its own, before that of the day after",
+       Answer("Tue Dec 22 08:00:00 2026", "Wrong day") + Answer("Tue Dec 22 08:30:00 2026", "Wrong day") +
+           Answer("Mon Dec 21 09:00:00 2026", "Coding") + Answer("Mon Dec 21 09:30:00 2026", "Meeting") +
+           Quit("Mon Dec 21 10:00:00 2026"),
+       {"--per", "day"},
+       Csv({"day,start,end,tracked_seconds,unanswered_seconds,not_running_seconds,most_time_on,most_time_seconds",
+            "2026-12-21,2026-12-21T00:00:00+00:00,2026-12-22T00:00:00+00:00,3600,0,0,Coding,1800",
+            "2026-12-22,2026-12-22T00:00:00+00:00,2026-12-23T00:00:00+00:00,1800,0,0,Wrong day,1800"}),
+       ":3: time stamp is 23:30:00 before that of line 2; nothing counted from line 2 to it\n"},
       {"a stamp in the spring gap, read an hour on",
        Answer("Sun Mar 29 01:50:00 2026", "Mail") + Answer("Sun Mar 29 02:30:00 2026", "Tea") +
            Answer("Sun Mar 29 03:10:00 2026", "Coding") + Quit("Sun Mar 29 03:40:00 2026"),

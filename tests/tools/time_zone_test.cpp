@@ -233,6 +233,13 @@ TEST(TimeZoneTest, UnknownZoneInTzIsNotTakenSilently) {
   setenv("TZ", "Europe/Berlin", 1);
   EXPECT_TRUE(TimeZone::MakeZone("", &error, &notice)) << error;
   EXPECT_EQ(notice, "");
+  // Set and empty, the C library takes UTC, and so does the header.
+  setenv("TZ", "", 1);
+  std::unique_ptr<TimeZone::Zone> empty = TimeZone::MakeZone("", &error, &notice);
+  EXPECT_TRUE(empty) << error;
+  if (empty) {
+    EXPECT_EQ(empty->Describe(), "UTC (UTC+00:00)");
+  }
   if (was != nullptr) {
     setenv("TZ", saved.c_str(), 1);
   } else {
