@@ -370,7 +370,9 @@ const IntCase kIntCases[] = {
     {"EmptyValue", "[VEK]\r\nSilent=\r\n", 99, 0, 99},
     // The Windows function wraps past the int range; ours clamps.
     {"HugeClamps", "[VEK]\r\nSilent=4294967297\r\n", 0, 2147483647, 1},
-    {"HugeNegativeClamps", "[VEK]\r\nSilent=-99999999999\r\n", 0, -2147483647 - 1},
+    {"HugeNegativeClamps", "[VEK]\r\nSilent=-99999999999\r\n", 0, -2147483647 - 1, -1215752191},
+    // Ours reads decimal only; the Windows function takes "0x" as hex.
+    {"Hex", "[VEK]\r\nSilent=0x1\r\n", 99, 0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadInt_,
@@ -552,8 +554,8 @@ const EditCase kEditCases[] = {
     // A Ctrl-Z line is blank: a new key goes before it (Wine drops it).
     {"CtrlZAtTheEnd", "[VEK]\r\nB=2\r\n\x1A", "VEK", "C", "3", "[VEK]\r\nB=2\r\nC=3\r\n\x1A",
      "[VEK]\r\nB=2\r\nC=3\r\n"},
-    {"CtrlZAfterAValue", "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "VEK", "A", "1",
-     "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "[VEK]\r\nA=1\r\nB=2\r\n"},
+    {"CtrlZAfterTheSameValue", "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "VEK", "A", "1",
+     "[VEK]\r\nA=1\x1A\r\nB=2\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandEditedFile,
