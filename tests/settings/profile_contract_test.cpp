@@ -738,6 +738,24 @@ TEST_P(ProfileContract, HandEditBetweenCallsIsSeen) {
   EXPECT_EQ("5", Read("VEK", "Minutes", "x", path_));
 }
 
+#ifdef _WIN32
+// A bare name is the file in the Windows folder, as VEK.EXE gives it when
+// its own name has no extension.
+TEST_P(ProfileContract, BareNameIsInTheWindowsFolder) {
+  char folder[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryA(folder, MAX_PATH), 0u);
+  const std::string name = "vek-contract-" + std::to_string(GetCurrentProcessId()) + ".ini";
+  const std::string inWindows = std::string(folder) + "\\" + name;
+  ASSERT_TRUE(Write("VEK", "Silent", "1", name));
+  const std::string bytes = ReadBytes(inWindows);
+  DeleteFileA(inWindows.c_str());
+  EXPECT_EQ("[VEK]\r\nSilent=1\r\n", bytes);
+  WriteBytes(inWindows, "[VEK]\r\nMinutes=5\r\n");
+  EXPECT_EQ("5", Read("VEK", "Minutes", "x", name));
+  DeleteFileA(inWindows.c_str());
+}
+#endif
+
 // --- Files nobody meant to write: the program must read defaults and go on.
 
 TEST_P(ProfileContract, BinaryBytesAroundTheSettings) {
