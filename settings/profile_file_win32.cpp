@@ -209,12 +209,19 @@ bool Replace(const char* target, const Bytes& text, bool existed) {
   }
   bool ok = WriteAll(file, text.data(), text.size()) && FlushFileBuffers(file);
   ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
     DeleteFileA(temporary);
     return false;
   }
-  return true;
+  if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  // Another program holds the file open (an editor, a backup; under Wine
+  // any open handle): it cannot be replaced, but may still be written.
+  DWORD error = GetLastError();
+  DeleteFileA(temporary);
+  bool heldOpen = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+  return existed && heldOpen && RewriteInPlace(target, text);
 }
 
 // UTF-16 units of UTF-8 text as our layer reads it (ini_text.h): a
@@ -276,7 +283,13 @@ bool Update(const char* given, Composer compose, void* request) {
   char path[MAX_PATH];
   if (!FullPath(given, path)) return false;
   // Opening for writing proves the file may be written: MoveFileEx would
-  // fail over a read-only file only after the temporary file was made.
+  // fail over a read-only file only after the temporary file was made. The
+  // read-only mark is asked for too: an administrator (root under Wine) may
+  // open such a file for writing all the same.
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
   Bytes file;
   Load loaded = ReadFileBytes(path, GENERIC_READ | GENERIC_WRITE, file);
   if (loaded == Load::Failed) return false;
