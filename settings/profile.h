@@ -1,9 +1,11 @@
 // The profile seam: the only way the program touches its settings file.
 //
-// SettingsFile (settings_file.cpp) is the sole caller. On Windows these forward
-// to kernel32's private-profile functions (profile_win32.cpp); elsewhere our own
-// INI layer reads and writes the same file format: profile_ini.cpp reads the
-// file and replaces it atomically, ini_text.h holds the text rules in memory.
+// SettingsFile (settings_file.cpp) is the sole caller. On every system our own
+// INI layer reads and writes the file format of the Windows private-profile
+// functions: profile_ini.cpp implements these three, ini_text.h holds the
+// text rules in memory, profile_file.h the file side that reads the file and
+// replaces it in one step (one per system). linux/README.md lists where the
+// layer differs from the Windows functions, and why.
 //
 // Contract, as the Windows functions behave:
 //  - Section and key names match without regard to ASCII case; names and values
@@ -18,6 +20,9 @@
 //  - ProfileWriteString creates the file, section and key as needed, updates a
 //    key where it stands and keeps every other line. A later read returns the
 //    value. Returns false when the file could not be written; nothing changed.
+//    A write killed at any moment leaves the old or the new text.
+//  - Values cross the seam in the program's text: the ANSI code page on
+//    Windows, UTF-8 elsewhere (which matters only in a file with a mark).
 // Nothing is cached or held open between calls.
 #pragma once
 

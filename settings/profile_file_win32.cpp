@@ -4,9 +4,8 @@
 // write leaves it empty or cut; here the new text goes to a temporary file,
 // flushed, and MoveFileEx puts it over the old one in one step.
 //
-// A path is used as it is given: a bare name is in the current folder (the
-// Windows functions would look in the Windows folder; VEK.EXE always gives
-// a full path).
+// A bare file name means the file in the Windows folder, as with the
+// Windows functions (VEK.EXE gives one when its own name has no extension).
 #include "profile_file.h"
 
 #include <cstdlib>
@@ -210,12 +209,19 @@ bool Replace(const char* target, const Bytes& text, bool existed) {
   }
   bool ok = WriteAll(file, text.data(), text.size()) && FlushFileBuffers(file);
   ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
     DeleteFileA(temporary);
     return false;
   }
-  return true;
+  if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  // Another program holds the file open (an editor, a backup; under Wine
+  // any open handle): it cannot be replaced, but may still be written.
+  DWORD error = GetLastError();
+  DeleteFileA(temporary);
+  bool heldOpen = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+  return existed && heldOpen && RewriteInPlace(target, text);
 }
 
 // UTF-16 units of UTF-8 text as our layer reads it (ini_text.h): a
@@ -250,19 +256,40 @@ bool Utf16Units(std::string_view text, Bytes& units) {
   return !units.failed();
 }
 
+// The file a path names: a bare name is in the Windows folder.
+bool FullPath(const char* path, char (&full)[MAX_PATH]) {
+  if (path == nullptr) return false;
+  PathText text(full);
+  if (NameOf(path) == path) {
+    char folder[MAX_PATH];
+    UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    text.Add(folder, length).Add("\\");
+  }
+  return text.Add(path).fits();
+}
+
 }  // namespace
 
 namespace ProfileFile {
 
-Load Read(const char* path, Bytes& bytes) {
-  if (path == nullptr) return Load::Failed;
+Load Read(const char* given, Bytes& bytes) {
+  char path[MAX_PATH];
+  if (!FullPath(given, path)) return Load::Failed;
   return ReadFileBytes(path, GENERIC_READ, bytes);
 }
 
-bool Update(const char* path, Composer compose, void* request) {
-  if (path == nullptr) return false;
+bool Update(const char* given, Composer compose, void* request) {
+  char path[MAX_PATH];
+  if (!FullPath(given, path)) return false;
   // Opening for writing proves the file may be written: MoveFileEx would
-  // fail over a read-only file only after the temporary file was made.
+  // fail over a read-only file only after the temporary file was made. The
+  // read-only mark is asked for too: an administrator (root under Wine) may
+  // open such a file for writing all the same.
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
   Bytes file;
   Load loaded = ReadFileBytes(path, GENERIC_READ | GENERIC_WRITE, file);
   if (loaded == Load::Failed) return false;

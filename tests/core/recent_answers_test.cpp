@@ -222,23 +222,22 @@ TEST_F(RecentAnswersTest, ChildPromotes) {
   RecentAnswers::Promote("New", AsciiCompareNoCase);
 }
 
-// The same kill loop with the Windows profile functions, a child process
-// ended by TerminateProcess at random moments of its promotion. Those
-// functions rewrite the whole file in place, so a kill inside one write can
-// leave it empty: that is theirs, out of reach of the order of the writes.
-// Every kill between two writes must find each kept answer.
+// The same kill loop under Wine, a child process ended by TerminateProcess
+// at random moments of its promotion. Every write replaces the file in one
+// step, so no kill may leave it empty or cut, and every kill between two
+// writes must find each kept answer.
 TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
   const Slots full = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
   const Slots kept(full.begin(), full.end() - 1);
   std::mt19937 random(20261222);
-  int killedBetween = 0, tornByTheSystem = 0;
+  int killedBetween = 0, torn = 0;
   _putenv_s("VEK_PROMOTE_INI", ini_.c_str());
   for (int run = 0; run < 60; ++run) {
     Fill(full);
     int delay = std::uniform_int_distribution<int>(0, 30)(random);
     bool killed = test_support::KilledDuringChild("RecentAnswersTest.ChildPromotes", delay);
     if (test_support::ReadBytes(ini_).find("[Latest]") == std::string::npos) {
-      ++tornByTheSystem;
+      ++torn;
       continue;
     }
     Slots after = Stored();
@@ -252,7 +251,8 @@ TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
   }
   _putenv_s("VEK_PROMOTE_INI", "");
   std::printf("kills between two writes: %d, files torn inside a write: %d\n", killedBetween,
-              tornByTheSystem);
+              torn);
+  EXPECT_EQ(0, torn);
   // Some kills must land between two writes, or the test proved nothing.
   EXPECT_GT(killedBetween, 0);
 }

@@ -370,7 +370,9 @@ const IntCase kIntCases[] = {
     {"EmptyValue", "[VEK]\r\nSilent=\r\n", 99, 0, 99},
     // The Windows function wraps past the int range; ours clamps.
     {"HugeClamps", "[VEK]\r\nSilent=4294967297\r\n", 0, 2147483647, 1},
-    {"HugeNegativeClamps", "[VEK]\r\nSilent=-99999999999\r\n", 0, -2147483647 - 1},
+    {"HugeNegativeClamps", "[VEK]\r\nSilent=-99999999999\r\n", 0, -2147483647 - 1, -1215752191},
+    // Ours reads decimal only; the Windows function takes "0x" as hex.
+    {"Hex", "[VEK]\r\nSilent=0x1\r\n", 99, 0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadInt_,
@@ -552,8 +554,8 @@ const EditCase kEditCases[] = {
     // A Ctrl-Z line is blank: a new key goes before it (Wine drops it).
     {"CtrlZAtTheEnd", "[VEK]\r\nB=2\r\n\x1A", "VEK", "C", "3", "[VEK]\r\nB=2\r\nC=3\r\n\x1A",
      "[VEK]\r\nB=2\r\nC=3\r\n"},
-    {"CtrlZAfterAValue", "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "VEK", "A", "1",
-     "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "[VEK]\r\nA=1\r\nB=2\r\n"},
+    {"CtrlZAfterTheSameValue", "[VEK]\r\nA=1\x1A\r\nB=2\r\n", "VEK", "A", "1",
+     "[VEK]\r\nA=1\x1A\r\nB=2\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandEditedFile,
@@ -735,6 +737,24 @@ TEST_P(ProfileContract, HandEditBetweenCallsIsSeen) {
   EXPECT_EQ(0, ReadInt("VEK", "Silent", 0, path_));
   EXPECT_EQ("5", Read("VEK", "Minutes", "x", path_));
 }
+
+#ifdef _WIN32
+// A bare name is the file in the Windows folder, as VEK.EXE gives it when
+// its own name has no extension.
+TEST_P(ProfileContract, BareNameIsInTheWindowsFolder) {
+  char folder[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryA(folder, MAX_PATH), 0u);
+  const std::string name = "vek-contract-" + std::to_string(GetCurrentProcessId()) + ".ini";
+  const std::string inWindows = std::string(folder) + "\\" + name;
+  ASSERT_TRUE(Write("VEK", "Silent", "1", name));
+  const std::string bytes = ReadBytes(inWindows);
+  DeleteFileA(inWindows.c_str());
+  EXPECT_EQ("[VEK]\r\nSilent=1\r\n", bytes);
+  WriteBytes(inWindows, "[VEK]\r\nMinutes=5\r\n");
+  EXPECT_EQ("5", Read("VEK", "Minutes", "x", name));
+  DeleteFileA(inWindows.c_str());
+}
+#endif
 
 // --- Files nobody meant to write: the program must read defaults and go on.
 

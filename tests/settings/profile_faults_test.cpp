@@ -1,7 +1,7 @@
 // How our INI layer meets a file system that says no: read-only files and
-// folders, a full disk, devices and links. These are properties of our own
-// write path (a temporary file renamed over the old one), so they run natively
-// only; the Windows functions write in place and are theirs to answer for.
+// folders, a full disk, devices, links, a file another program holds open.
+// These are properties of our own write path (a temporary file put over the
+// old one), one file side per system: POSIX first, then Windows (under Wine).
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
@@ -333,6 +333,114 @@ TEST_F(SettingsFolder, KillDuringWriteLeavesOldOrNewText) {
   // Some kills must have caught a write between its temporary file and the
   // rename, or the cleanup was never tried.
   EXPECT_GT(killedInside, 0);
+}
+
+}  // namespace
+#endif  // _WIN32
+
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "profile.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::ReadBytes;
+using test_support::ScratchDir;
+using test_support::WriteBytes;
+
+const char kOriginal[] = "; hand-made\r\n[VEK]\r\nSilent=1\r\nMinutes=30\r\n";
+
+std::string Read(const char* key, const char* fallback, const std::string& path) {
+  char buffer[256];
+  ProfileReadString("VEK", key, fallback, buffer, sizeof buffer, path.c_str());
+  return buffer;
+}
+
+bool WriteKey(const char* key, const char* value, const std::string& path) {
+  return ProfileWriteString("VEK", key, value, path.c_str());
+}
+
+class WindowsFile : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteBytes(path_, kOriginal); }
+  HANDLE Hold(DWORD share) const {
+    return CreateFileA(path_.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  const std::vector<std::string> justTheFile_ = {"vek.ini"};
+  ScratchDir folder_;
+  const std::string path_ = folder_.File("vek.ini");
+};
+
+TEST_F(WindowsFile, ReadOnlyFileIsReadButNotWritten) {
+  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ("30", Read("Minutes", "x", path_));
+  EXPECT_FALSE(WriteKey("Minutes", "45", path_));
+  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(kOriginal, ReadBytes(path_));
+  EXPECT_EQ(justTheFile_, folder_.Names()) << "no temporary file is left behind";
+}
+
+// An editor or a backup reading the file: it cannot be replaced while open
+// (under Wine not even with FILE_SHARE_DELETE), so it is written in place.
+TEST_F(WindowsFile, HeldOpenForReadingIsStillWritten) {
+  HANDLE reader = Hold(FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+  EXPECT_TRUE(WriteKey("Minutes", "45", path_));
+  CloseHandle(reader);
+  EXPECT_EQ("45", Read("Minutes", "x", path_));
+  EXPECT_EQ("1", Read("Silent", "x", path_));
+  EXPECT_EQ(justTheFile_, folder_.Names());
+}
+
+// A program that shares nothing: the write fails and changes nothing.
+TEST_F(WindowsFile, HeldOpenExclusivelyIsLeftAlone) {
+  HANDLE owner = Hold(0);
+  ASSERT_NE(INVALID_HANDLE_VALUE, owner);
+  EXPECT_FALSE(WriteKey("Minutes", "45", path_));
+  EXPECT_EQ("60", Read("Minutes", "60", path_)) << "unreadable reads as the defaults";
+  CloseHandle(owner);
+  EXPECT_EQ(kOriginal, ReadBytes(path_));
+  EXPECT_EQ(justTheFile_, folder_.Names());
+}
+
+TEST_F(WindowsFile, HiddenFileStaysHidden) {
+  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
+  EXPECT_EQ("45", Read("Minutes", "x", path_));
+  EXPECT_NE(0u, GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(WindowsFile, DevicesAndFoldersAreLeftAlone) {
+  for (const std::string& path : {std::string("NUL"), std::string("C:\\NUL"), folder_.path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ("60", Read("Minutes", "60", path));
+    EXPECT_FALSE(WriteKey("Minutes", "45", path));
+  }
+  EXPECT_EQ(kOriginal, ReadBytes(path_));
+}
+
+// A writer killed between making its temporary file and the replace leaves
+// it; the next write removes it once that writer is gone, and never a file
+// that is not one of ours.
+TEST_F(WindowsFile, LeftoverOfAWriterThatIsGoneIsRemoved) {
+  const std::string gone = path_ + ".4000000000-7.tmp";  // no such process
+  const std::string mine = path_ + "." + std::to_string(GetCurrentProcessId()) + "-99.tmp";
+  const std::string others[] = {path_ + ".bak", path_ + ".12-x.tmp", folder_.File("other.ini.5-1.tmp")};
+  for (const std::string& file : {gone, mine}) WriteBytes(file, "half");
+  for (const std::string& file : others) WriteBytes(file, "keep");
+  ASSERT_TRUE(WriteKey("Minutes", "45", path_));
+  EXPECT_FALSE(test_support::Exists(gone));
+  EXPECT_TRUE(test_support::Exists(mine)) << "a write of this process may be under way";
+  for (const std::string& file : others) EXPECT_EQ("keep", ReadBytes(file)) << file;
+  EXPECT_EQ("45", Read("Minutes", "x", path_));
 }
 
 }  // namespace

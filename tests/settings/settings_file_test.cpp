@@ -241,12 +241,8 @@ TEST_P(ReadSilent_, NonzeroTurnsTheBeepsOff) {
 const SilentCase kSilentCases[] = {
     {"1", true}, {"0", false}, {"2", true}, {"-1", true}, {"  3", true},
     {"yes", false}, {"", false}, {"\"1\"", true},
-#ifdef _WIN32
-    // Wine's integer read takes "0x" as the start of a hexadecimal number.
-    {"0x1", true},
-#else
+    // Decimal only, on Windows too (the Windows functions would read hex).
     {"0x1", false},
-#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadSilent_, ::testing::ValuesIn(kSilentCases));

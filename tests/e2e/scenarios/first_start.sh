@@ -70,7 +70,7 @@ END
   expect_eq "normal tray icon after the prompt" "$(val tray)" normal
   log_expect "answer $b $a Writing tests"
   ini_expect "[VEK]" "Silent=0" "Minutes=60" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$b-$a" "LastCheck=@$b-$a" \
-    "[Latest]" "Job0=Writing tests"
+    "" "[Latest]" "Job0=Writing tests"
   expect_eq "LastCheck and QuitTime are the same moment" "$(ini_get VEK LastCheck)" "$(ini_get VEK QuitTime)"
   vek_alive && pass "keeps running after the answer" || miss "ended after the answer"
 }

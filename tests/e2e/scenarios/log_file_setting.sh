@@ -39,7 +39,7 @@ END
       LOG=$WINEPREFIX/drive_c/$unix log_expect "quit $quit" "answer $b $a Reading"
       expect_eq "$logfile: no notice by the tray" "$(notices)" 0
       ini_expect "[VEK]" "Silent=0" "Minutes=60" "LastCheck=@$b-$a" "QuitTime=@$b-$a" \
-        "LogFile=$logfile" "[Latest]" "Job0=Reading"
+        "LogFile=$logfile" "" "[Latest]" "Job0=Reading"
       vek_alive && pass "keeps running" || miss "ended"
       vek_second_stop
       rm -f "$INI"
@@ -60,8 +60,8 @@ END
       miss "waiting answer: $waiting"
     fi
     ini_expect "[VEK]" "Silent=0" "Minutes=60" "LastCheck=@$b-$a" "QuitTime=@$b-$a" \
-      "LogFile=$logfile" "[Pending]" "Record1=$waiting" "Record0=\"Q$quit\"" "Record2=" \
-      "[Latest]" "Job0=Reading"
+      "LogFile=$logfile" "" "[Pending]" "Record1=$waiting" "Record0=\"Q$quit\"" "Record2=" \
+      "" "[Latest]" "Job0=Reading"
     vek_alive && pass "keeps running" || miss "ended"
 
     # The folder comes back (a drive plugged in again); the next answer

@@ -2,7 +2,8 @@
 # the mouse: the line goes after the log's text, its end-of-file mark cut
 # off; the answer becomes "Job0", the time marks are written and the icon
 # turns normal again. The start-up normalises the options it finds
-# ("Silent" empty becomes 0, "Minutes" of blanks and 30 becomes 30).
+# ("Silent" empty becomes 0; "Minutes" of blanks and 30 already reads as 30,
+# so its line stays as typed: only lines that change are written).
 scenario() {
   ini_write <<'END'
 [VEK]
@@ -41,7 +42,7 @@ END
   expect_eq "entry 2" "$(val p.combo.item.2)" "proof reading"
   expect_eq "entry 9" "$(val p.combo.item.9)" Planning
   expect_eq "tray icon grey while open" "$(val tray)" grey
-  ini_expect "[VEK]" "Silent=0" "Minutes=30" "LastCheck=1000000000" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$t0-$t1" \
+  ini_expect "[VEK]" "Silent=0" "Minutes=  30" "LastCheck=1000000000" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$t0-$t1" \
     "[Latest]" "Job0=Reading" "Job1=Programming" "Job2=proof reading" "${jobs[@]}"
 
   drv <<'END'
@@ -62,7 +63,7 @@ END
     pass "the text before the end-of-file mark is kept" || miss "the log's earlier text changed"
   tail -c +15 "$LOG" >"$LOG.new"
   LOG=$LOG.new log_expect "answer $b $a Programming"
-  ini_expect "[VEK]" "Silent=0" "Minutes=30" "LastCheck=@$b-$a" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$b-$a" \
+  ini_expect "[VEK]" "Silent=0" "Minutes=  30" "LastCheck=@$b-$a" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$b-$a" \
     "[Latest]" "Job0=Programming" "Job1=Reading" "Job2=proof reading" "${jobs[@]}"
   vek_alive && pass "keeps running" || miss "ended after the answer"
 }

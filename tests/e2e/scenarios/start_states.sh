@@ -11,7 +11,7 @@ scenario() {
     "0|0|+3600|$q|no|no"
     "60|60|-3700|0|no|yes"
     "60|60|-3500|$q|no|no"
-    " 45 min|45|-2701|$q|yes|yes"
+    " 45 min| 45|-2701|$q|yes|yes"  # the blank after '=' stays, as it was typed
     "60|60|-7200|-5|any|yes"
   )
   n=0
