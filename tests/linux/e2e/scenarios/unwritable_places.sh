@@ -3,9 +3,10 @@
 # (no ~/.config/vek yet), then with only $XDG_DATA_HOME unwritable while
 # LogFile names a log elsewhere, then without $XDG_RUNTIME_DIR while
 # /tmp/runtime-nobody, where Qt would go, is another user's folder or a link
-# (in a /tmp of the program's own). Each time vek
-# asks at once, takes the answer (logged, or waiting where no log can be
-# written), opens its prompt for a second start, and ends with 0 on "Stop".
+# (in a /tmp of the program's own), or $XDG_RUNTIME_DIR is another user's.
+# Each time vek asks at once, takes the answer (logged, or waiting where no
+# log can be written), opens its prompt for a second start, and ends with 0
+# on "Stop".
 # X11 tray (trayer): an ordinary user has no way onto the root's session bus.
 
 UP_USER=65534  # nobody, and its group
@@ -106,21 +107,24 @@ scenario() {
   up_second_stop "unwritable data home" HOME="$home" XDG_DATA_HOME="$S/rodata" XDG_RUNTIME_DIR="$runtime"
 
   # No $XDG_RUNTIME_DIR, and Qt's /tmp/runtime-nobody made first by another
-  # user, or a link there: the lock goes into VEK's own ~/.cache/vek instead.
-  local plant
-  for plant in folder link; do
-    UP_PLANT=$plant
-    rm -f "$elsewhere/vek.log"
+  # user, or a link there; or a $XDG_RUNTIME_DIR of another user (kept
+  # across su): the lock goes into VEK's own ~/.cache/vek instead.
+  local how what runtimeEnv
+  for how in folder link su; do
+    case $how in
+      su) UP_PLANT="" runtimeEnv=(XDG_RUNTIME_DIR="$S/runtime") what="another user's XDG_RUNTIME_DIR" ;;
+      *) UP_PLANT=$how runtimeEnv=(-u XDG_RUNTIME_DIR) what="runtime-nobody a $how of another user" ;;
+    esac
+    rm -rf "$elsewhere/vek.log" "$home/.cache"
     printf '[VEK]\r\nLogFile=%s\r\n' "$elsewhere/vek.log" >"$home/.config/vek/vek.ini"  # asks at once again
     t0=$(now)
-    up_start -u XDG_RUNTIME_DIR HOME="$home"
-    up_answer "runtime-nobody a $plant of another user" "Private"
+    up_start "${runtimeEnv[@]}" HOME="$home"
+    up_answer "$what" "Private"
     t1=$(now)
-    expect_log "runtime-nobody a $plant of another user: the answer logged" "$elsewhere/vek.log" "$t0" "$t1" \
-      $'@STAMP@\tPrivate\r\n'
-    expect_eq "runtime-nobody a $plant of another user: VEK's own folder, the user's alone" \
+    expect_log "$what: the answer logged" "$elsewhere/vek.log" "$t0" "$t1" $'@STAMP@\tPrivate\r\n'
+    expect_eq "$what: VEK's own folder, the user's alone" \
       "$(stat -c '%u %a %F' "$home/.cache/vek" 2>&1)" "$UP_USER 700 directory"
-    up_second_stop "runtime-nobody a $plant of another user" -u XDG_RUNTIME_DIR HOME="$home"
+    up_second_stop "$what" "${runtimeEnv[@]}" HOME="$home"
   done
   UP_PLANT=
 }
