@@ -52,18 +52,22 @@ int main(int argc, char** argv) {
   const FilePlaces::XdgEnvironment environment = XdgFiles::Environment();
   // Only another running copy ends this start; without a safe folder for
   // the lock the program runs on, and says so once.
-  const FilePlaces::InstancePlace instancePlace = FilePlaces::SingleInstance(environment);
+  FilePlaces::InstancePlace instancePlace = FilePlaces::SingleInstanceFolder(environment);
   QString unreachable;
-  const bool instanceFolder = XdgFiles::PrepareInstanceFolder(instancePlace, &unreachable);
+  bool instanceFolder = XdgFiles::PrepareInstanceFolder(instancePlace, &unreachable);
+  if (!instanceFolder && !instancePlace.ownFolder) {
+    // A $XDG_RUNTIME_DIR that is not this user's (kept across su): VEK's
+    // own folder serves as well.
+    FilePlaces::XdgEnvironment withoutRuntime = environment;
+    withoutRuntime.runtimeDir = nullptr;
+    instancePlace = FilePlaces::SingleInstanceFolder(withoutRuntime);
+    instanceFolder = XdgFiles::PrepareInstanceFolder(instancePlace, &unreachable);
+  }
   SingleInstance instance(instanceFolder ? QFile::decodeName(instancePlace.folder) : QString());
   if (!instance.Claim()) {
     if (instance.HandOver()) return 0;
     std::fprintf(stderr, "vek: another copy runs but does not answer\n");
     return 1;
-  }
-  if (instanceFolder && !instance.Reachable()) {
-    unreachable = QStringLiteral("%1: the lock or the socket cannot be made")
-                      .arg(QFile::decodeName(instancePlace.folder));
   }
 
   LogRecord::InitTimeZone();
@@ -76,14 +80,22 @@ int main(int argc, char** argv) {
   SettingsFile::UsePath(files.settingsPath);
 
   DesktopFrontEnd frontEnd(instance);
-  if (!settingsFolder) frontEnd.ReportSettingsUnsaved(files.settingsPath);
-  if (!unreachable.isEmpty()) {
+  const bool continued =
+      QCoreApplication::arguments().contains(QLatin1String(DesktopFrontEnd::kContinueOption));
+  // Told once a run: a process that carries the run on has told already.
+  if (!settingsFolder && !continued) {
+    frontEnd.ReportSettingsUnsaved(files.settingsPath[0] != '\0' ? files.settingsPath
+                                                                  : "(HOME is not set)");
+  }
+  if (instanceFolder && !instance.Reachable()) {
+    unreachable = QStringLiteral("%1: the lock or the socket cannot be made there")
+                      .arg(QFile::decodeName(instancePlace.folder));
+  }
+  if (!unreachable.isEmpty() && !continued) {
     std::fprintf(stderr, "vek: a second start cannot reach this copy: %s\n",
                  QFile::encodeName(unreachable).constData());
     frontEnd.ReportUnreachable(unreachable);
   }
-  frontEnd.Start(files.defaultLogPath,
-                 QCoreApplication::arguments().contains(
-                     QLatin1String(DesktopFrontEnd::kContinueOption)));
+  frontEnd.Start(files.defaultLogPath, continued);
   return app.exec();
 }

@@ -66,7 +66,7 @@ Places Xdg(const XdgEnvironment& environment) {
   return places;
 }
 
-InstancePlace SingleInstance(const XdgEnvironment& environment) {
+InstancePlace SingleInstanceFolder(const XdgEnvironment& environment) {
   InstancePlace place;
   place.ownFolder = !IsAbsolute(environment.runtimeDir);
   if (place.ownFolder) {

@@ -60,6 +60,6 @@ struct InstancePlace {
 // /tmp (where another user may make the name first) but VEK's own folder in
 // the cache home, $XDG_CACHE_HOME/vek (default ~/.cache/vek), under the
 // user's own home, where nobody else can make it.
-InstancePlace SingleInstance(const XdgEnvironment& environment);
+InstancePlace SingleInstanceFolder(const XdgEnvironment& environment);
 
 }  // namespace FilePlaces

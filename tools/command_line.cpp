@@ -11,7 +11,9 @@ this-year, last-year, all. Weeks start on Monday unless --week-start says
 otherwise; --from and --to take dates (YYYY-MM-DD, both included).
 
 Where the log is looked for when none is named:
-  Windows  VEK.INI beside this program, its LogFile; else VEK.LOG beside it
+  Windows  the diary program's settings beside this program (VEK.INI, or
+           DIARY.INI of a VEK.EXE renamed DIARY.EXE), its LogFile; else
+           VEK.LOG (DIARY.LOG) beside it
   Linux    $XDG_CONFIG_HOME/vek/vek.ini (~/.config), its LogFile; else
            $XDG_DATA_HOME/vek/vek.log (~/.local/share)
 The interval is --interval, else "Minutes" of the settings file beside the log

@@ -126,7 +126,7 @@ TEST_P(Xdg_, FollowsTheXdgRules) {
   Places places = Xdg(c.environment);
   EXPECT_STREQ(c.settings, places.settingsPath);
   EXPECT_STREQ(c.log, places.defaultLogPath);
-  InstancePlace instance = SingleInstance(c.environment);
+  InstancePlace instance = SingleInstanceFolder(c.environment);
   EXPECT_STREQ(c.instanceFolder, instance.folder);
   EXPECT_EQ(c.ownInstanceFolder, instance.ownFolder);
 }
@@ -173,7 +173,7 @@ TEST(Xdg, PathsThatDoNotFitAreEmpty) {
   EXPECT_EQ(static_cast<size_t>(kPathSize - 1), std::string(places.settingsPath).size());
   EXPECT_STREQ("", places.defaultLogPath);
   const std::string runtime = "/" + std::string(kPathSize - 1, 'r');
-  EXPECT_STREQ("", SingleInstance(Env(kHome, nullptr, nullptr, nullptr, runtime.c_str())).folder);
+  EXPECT_STREQ("", SingleInstanceFolder(Env(kHome, nullptr, nullptr, nullptr, runtime.c_str())).folder);
 }
 
 }  // namespace

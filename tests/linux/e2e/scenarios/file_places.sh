@@ -1,12 +1,14 @@
-# Where the files cannot go, vek keeps asking: run as an ordinary user
-# ("nobody"; root would write anywhere), with a home folder it may not write
-# (no ~/.config/vek yet), then with only $XDG_DATA_HOME unwritable while
-# LogFile names a log elsewhere, then without $XDG_RUNTIME_DIR while
+# Where vek's files go, and where they cannot: run as an ordinary user
+# ("nobody"; root would write anywhere), with a relative XDG_DATA_HOME and
+# an empty XDG_CONFIG_HOME (both ignored); with a home folder it may not
+# write (no ~/.config/vek yet); with only $XDG_DATA_HOME unwritable while
+# LogFile names a log elsewhere; without $XDG_RUNTIME_DIR while
 # /tmp/runtime-nobody, where Qt would go, is another user's folder or a link
-# (in a /tmp of the program's own). Each time vek
-# asks at once, takes the answer (logged, or waiting where no log can be
-# written), opens its prompt for a second start, and ends with 0 on "Stop".
-# X11 tray (trayer): an ordinary user has no way onto the root's session bus.
+# (in a /tmp of the program's own); with another user's $XDG_RUNTIME_DIR.
+# Each time vek asks at once, takes the answer (logged, or waiting where no
+# log can be written), opens its prompt for a second start, and ends with 0
+# on "Stop". X11 tray (trayer): an ordinary user has no way onto the root's
+# session bus.
 
 UP_USER=65534  # nobody, and its group
 
@@ -80,9 +82,27 @@ scenario() {
   local t0 t1 runtime=$S/runtime-user
   [ "$(bells)" = none ] && fail "no bellwatch: the prompt's coming alive cannot be seen"
 
+  # Relative and empty XDG values are ignored, never taken from the current
+  # folder: the files go to the defaults under HOME, where vek-report looks.
+  local home=$S/userhome cwd=$S/cwd
+  up_folder "$runtime" $UP_USER
+  up_folder "$home" $UP_USER
+  up_folder "$cwd" $UP_USER
+  t0=$(now)
+  up_start -C "$cwd" HOME="$home" XDG_DATA_HOME=data XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$runtime"
+  up_answer "relative XDG_DATA_HOME, empty XDG_CONFIG_HOME" "Relative"
+  t1=$(now)
+  expect_log "relative XDG_DATA_HOME: the log under HOME" "$home/.local/share/vek/vek.log" "$t0" "$t1" \
+    $'@STAMP@\tRelative\r\n'
+  [ -f "$home/.config/vek/vek.ini" ] && pass "empty XDG_CONFIG_HOME: the settings under HOME" ||
+    miss "empty XDG_CONFIG_HOME: no $home/.config/vek/vek.ini"
+  expect_eq "relative XDG values: nothing in the current folder" "$(find "$cwd" -mindepth 1 | head -3)" ""
+  up_second_stop "relative XDG values" -C "$cwd" HOME="$home" XDG_DATA_HOME=data XDG_CONFIG_HOME= \
+    XDG_RUNTIME_DIR="$runtime"
+  rm -rf "$home/.config" "$home/.local"
+
   # A read-only home: neither settings nor log can be written; the answer
   # waits in memory, nothing lands in the home folder.
-  up_folder "$runtime" $UP_USER
   up_folder "$S/rohome" 0
   up_start HOME="$S/rohome" XDG_RUNTIME_DIR="$runtime"
   up_answer "read-only home" "Waits"
@@ -90,8 +110,7 @@ scenario() {
   up_second_stop "read-only home" HOME="$S/rohome" XDG_RUNTIME_DIR="$runtime"
 
   # Only $XDG_DATA_HOME cannot be written; the log is elsewhere anyway.
-  local home=$S/userhome elsewhere=$S/elsewhere
-  up_folder "$home" $UP_USER
+  local elsewhere=$S/elsewhere
   up_folder "$elsewhere" $UP_USER
   up_folder "$S/rodata" 0
   mkdir -p "$home/.config/vek"
@@ -106,21 +125,24 @@ scenario() {
   up_second_stop "unwritable data home" HOME="$home" XDG_DATA_HOME="$S/rodata" XDG_RUNTIME_DIR="$runtime"
 
   # No $XDG_RUNTIME_DIR, and Qt's /tmp/runtime-nobody made first by another
-  # user, or a link there: the lock goes into VEK's own ~/.cache/vek instead.
-  local plant
-  for plant in folder link; do
-    UP_PLANT=$plant
-    rm -f "$elsewhere/vek.log"
+  # user, or a link there; or a $XDG_RUNTIME_DIR of another user (kept
+  # across su): the lock goes into VEK's own ~/.cache/vek instead.
+  local how what runtimeEnv
+  for how in folder link su; do
+    case $how in
+      su) UP_PLANT="" runtimeEnv=(XDG_RUNTIME_DIR="$S/runtime") what="another user's XDG_RUNTIME_DIR" ;;
+      *) UP_PLANT=$how runtimeEnv=(-u XDG_RUNTIME_DIR) what="runtime-nobody a $how of another user" ;;
+    esac
+    rm -rf "$elsewhere/vek.log" "$home/.cache"
     printf '[VEK]\r\nLogFile=%s\r\n' "$elsewhere/vek.log" >"$home/.config/vek/vek.ini"  # asks at once again
     t0=$(now)
-    up_start -u XDG_RUNTIME_DIR HOME="$home"
-    up_answer "runtime-nobody a $plant of another user" "Private"
+    up_start "${runtimeEnv[@]}" HOME="$home"
+    up_answer "$what" "Private"
     t1=$(now)
-    expect_log "runtime-nobody a $plant of another user: the answer logged" "$elsewhere/vek.log" "$t0" "$t1" \
-      $'@STAMP@\tPrivate\r\n'
-    expect_eq "runtime-nobody a $plant of another user: VEK's own folder, the user's alone" \
+    expect_log "$what: the answer logged" "$elsewhere/vek.log" "$t0" "$t1" $'@STAMP@\tPrivate\r\n'
+    expect_eq "$what: VEK's own folder, the user's alone" \
       "$(stat -c '%u %a %F' "$home/.cache/vek" 2>&1)" "$UP_USER 700 directory"
-    up_second_stop "runtime-nobody a $plant of another user" -u XDG_RUNTIME_DIR HOME="$home"
+    up_second_stop "$what" "${runtimeEnv[@]}" HOME="$home"
   done
   UP_PLANT=
 }
