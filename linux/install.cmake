@@ -8,11 +8,13 @@ install(TARGETS vek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT deskto
 install(FILES ${vek_qm_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/vek/translations
         COMPONENT desktop)
 install(FILES vek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
-foreach(size 16 24 32)
+foreach(size 16 24 32 48)
   install(FILES ${icon_dir}/stopwatch_${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME vek.png COMPONENT desktop)
 endforeach()
+install(FILES ${vek_scalable_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME vek.svg COMPONENT desktop)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vek)

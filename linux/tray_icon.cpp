@@ -59,7 +59,7 @@ QWidget* X11IconWindow() {
 
 QIcon IconOf(const char* name) {
   QIcon icon;
-  for (int size : {16, 24, 32}) {
+  for (int size : {16, 24, 32, 48}) {
     icon.addFile(QStringLiteral(":/icons/%1_%2.png").arg(QLatin1String(name)).arg(size));
   }
   return icon;

@@ -6,9 +6,14 @@
 //
 //   icon_tool [--embossed] MAP.txt OUT.ico
 //   icon_tool [--embossed] --png SIZE MAP.txt OUT.png
+//   icon_tool [--embossed] --svg SIZE MAP.txt OUT.svg
+//
+// The SVG draws the image's pixels as squares, so it scales to any size
+// and stays the same picture.
 //
 // Pixel map format:
 //   # comment             ignored, as are blank lines
+//   halo                  every image of the map gets a halo (below)
 //   size N                starts an N x N image; the next N lines are its rows
 // Each row has exactly N characters, one per pixel, from this legend (the
 // standard 16-colour VGA palette; lower case is the dark half of a hue):
@@ -21,11 +26,18 @@
 //
 // --embossed derives the grey "busy" look from the normal picture, so the two
 // icons never drift apart:
-//   1. white and light grey become light grey (the face); every other opaque
-//      colour becomes dark grey (outline, rim, crown, hand, marks);
-//   2. a pixel that is not dark grey and whose upper-left neighbour is dark
-//      grey becomes white, even where it was transparent. That light edge
-//      below and right of every line makes it look pressed into the surface.
+//   1. white and light grey become light grey (the face); black stays black
+//      (outline, crown), so the shape holds on light panels; every other
+//      opaque colour becomes dark grey (rim, hand, marks);
+//   2. a pixel that is neither black nor dark grey and whose upper-left
+//      neighbour is becomes white, even where it was transparent. That
+//      light edge below and right of every line makes it look pressed into
+//      the surface.
+//
+// A halo is a light-grey ring one pixel wide around the picture, in both
+// looks: every transparent pixel next to an opaque one (also diagonally).
+// With the black outline inside it, the shape holds on light and on dark
+// panels alike.
 
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +51,7 @@
 namespace {
 
 const int kTransparent = -1;
+const int kBlack = 0;
 const int kLightGrey = 7;
 const int kDarkGrey = 8;
 const int kWhite = 15;
@@ -70,7 +83,7 @@ int ColourOf(char c) {
   return (c != '\0' && hit != nullptr) ? static_cast<int>(hit - kLegend) : -2;
 }
 
-bool ReadMap(const char* path, std::vector<Image>& images) {
+bool ReadMap(const char* path, std::vector<Image>& images, bool& halo) {
   std::ifstream in(path);
   if (!in) return Fail(path, "cannot open");
   std::string line;
@@ -93,6 +106,10 @@ bool ReadMap(const char* path, std::vector<Image>& images) {
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
+    if (line == "halo") {
+      halo = true;
+      continue;
+    }
     int size = 0;
     if (std::sscanf(line.c_str(), "size %d", &size) != 1 || size < 1 || size > 255)
       return Fail(where, "expected 'size N' (1 to 255)");
@@ -108,14 +125,33 @@ bool ReadMap(const char* path, std::vector<Image>& images) {
 Image Embossed(const Image& normal) {
   Image out = normal;
   for (int& p : out.pixels) {
-    if (p == kTransparent) continue;
+    if (p == kTransparent || p == kBlack) continue;
     p = (p == kWhite || p == kLightGrey) ? kLightGrey : kDarkGrey;
   }
+  auto dark = [](int p) { return p == kDarkGrey || p == kBlack; };
   Image result = out;
   for (int y = 1; y < out.size; ++y) {
     for (int x = 1; x < out.size; ++x) {
-      if (out.At(x, y) != kDarkGrey && out.At(x - 1, y - 1) == kDarkGrey)
+      if (!dark(out.At(x, y)) && dark(out.At(x - 1, y - 1)))
         result.pixels[y * out.size + x] = kWhite;
+    }
+  }
+  return result;
+}
+
+Image Haloed(const Image& picture, int colour) {
+  Image result = picture;
+  const int n = picture.size;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      if (picture.At(x, y) != kTransparent) continue;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < n && ny < n && picture.At(nx, ny) != kTransparent)
+            result.pixels[y * n + x] = colour;
+        }
+      }
     }
   }
   return result;
@@ -263,22 +299,59 @@ std::vector<uint8_t> EncodePng(const Image& image) {
   return png;
 }
 
-bool WritePng(const char* path, const std::vector<Image>& images, int size) {
+const Image* ImageOfSize(const std::vector<Image>& images, int size, const char* path) {
   for (const Image& image : images) {
-    if (image.size != size) continue;
-    std::vector<uint8_t> b = EncodePng(image);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), b.size());
-    if (!out) return Fail(path, "cannot write");
-    return true;
+    if (image.size == size) return &image;
   }
-  return Fail(path, "the map has no image of size " + std::to_string(size));
+  Fail(path, "the map has no image of size " + std::to_string(size));
+  return nullptr;
+}
+
+bool WritePng(const char* path, const std::vector<Image>& images, int size) {
+  const Image* image = ImageOfSize(images, size, path);
+  if (image == nullptr) return false;
+  std::vector<uint8_t> b = EncodePng(*image);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), b.size());
+  if (!out) return Fail(path, "cannot write");
+  return true;
+}
+
+// One square per run of equal pixels in a row, in the palette's colours.
+bool WriteSvg(const char* path, const std::vector<Image>& images, int size) {
+  const Image* image = ImageOfSize(images, size, path);
+  if (image == nullptr) return false;
+  const int n = image->size;
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(n) +
+                    "\" height=\"" + std::to_string(n) + "\" viewBox=\"0 0 " + std::to_string(n) +
+                    " " + std::to_string(n) + "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n;) {
+      const int colour = image->At(x, y);
+      int run = 1;
+      while (x + run < n && image->At(x + run, y) == colour) ++run;
+      if (colour != kTransparent) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", kPalette[colour][0], kPalette[colour][1],
+                      kPalette[colour][2]);
+        svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+               std::to_string(run) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+      }
+      x += run;
+    }
+  }
+  svg += "</svg>\n";
+  std::ofstream out(path, std::ios::binary);
+  out << svg;
+  if (!out) return Fail(path, "cannot write");
+  return true;
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: icon_tool [--embossed] MAP.txt OUT.ico\n"
-               "       icon_tool [--embossed] --png SIZE MAP.txt OUT.png\n");
+               "       icon_tool [--embossed] --png SIZE MAP.txt OUT.png\n"
+               "       icon_tool [--embossed] --svg SIZE MAP.txt OUT.svg\n");
   return 2;
 }
 
@@ -287,6 +360,7 @@ int Usage() {
 int main(int argc, char** argv) {
   bool embossed = false;
   int pngSize = 0;
+  int svgSize = 0;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (std::strcmp(argv[i], "--embossed") == 0) {
@@ -294,6 +368,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       pngSize = std::atoi(argv[++i]);
       if (pngSize < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--svg") == 0 && i + 1 < argc) {
+      svgSize = std::atoi(argv[++i]);
+      if (svgSize < 1) return Usage();
     } else {
       return Usage();
     }
@@ -302,10 +379,13 @@ int main(int argc, char** argv) {
   const char* map = argv[i];
   const char* out = argv[i + 1];
   std::vector<Image> images;
-  if (!ReadMap(map, images)) return 1;
-  if (embossed) {
-    for (Image& image : images) image = Embossed(image);
+  bool halo = false;
+  if (!ReadMap(map, images, halo)) return 1;
+  for (Image& image : images) {
+    if (embossed) image = Embossed(image);
+    if (halo) image = Haloed(image, kLightGrey);
   }
   if (pngSize > 0) return WritePng(out, images, pngSize) ? 0 : 1;
+  if (svgSize > 0) return WriteSvg(out, images, svgSize) ? 0 : 1;
   return WriteIco(out, images) ? 0 : 1;
 }

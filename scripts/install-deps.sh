@@ -17,12 +17,13 @@ report=(libcli11-dev nlohmann-json3-dev chromium-headless-shell)
 # in an X11 tray), and what its
 # end-to-end tests drive it with: both kinds of tray host, a private D-Bus,
 # AT-SPI for reading the dialog, X tools for clicks and screenshots, libSM
-# for a small session manager; dpkg-dev and file for CPack's .deb.
+# for a small session manager, rsvg-convert for the scalable icon; dpkg-dev
+# and file for CPack's .deb.
 desktop=(qt6-base-dev qt6-qpa-plugins libgl-dev qt6-tools-dev qt6-l10n-tools libxcb1-dev pkg-config
          xvfb xdotool x11-utils imagemagick dbus-daemon dbus-bin trayer
          haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
          at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus
-         libsm-dev dpkg-dev file)
+         libsm-dev librsvg2-bin dpkg-dev file)
 
 want=("${native[@]}" "${sanitize[@]}" "${cross[@]}" "${wine[@]}" "${report[@]}" "${desktop[@]}")
 case "${1:-all}" in

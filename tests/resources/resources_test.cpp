@@ -279,11 +279,17 @@ std::vector<int> ImageIds(int group_id) {
   return ids;
 }
 
+// The grey look has no hue; its black outline and both looks' light-grey
+// halo keep the shape on light and dark panels.
 TEST(Icons, BusyStopwatchIsGreyAndTheNormalOneIsNot) {
-  const int kLightGrey = 7, kDarkGrey = 8, kWhite = 15, kBlue = 12;
+  const int kBlack = 0, kLightGrey = 7, kDarkGrey = 8, kWhite = 15, kBlue = 12;
   for (int image : ImageIds(IDI_STOPWATCH_BUSY)) {
-    for (int c : OpaqueColours(Resource(RT_ICON, image, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL))))
-      ASSERT_TRUE(c == kLightGrey || c == kDarkGrey || c == kWhite) << "image " << image << ": " << c;
+    std::vector<int> colours =
+        OpaqueColours(Resource(RT_ICON, image, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)));
+    for (int c : colours)
+      ASSERT_TRUE(c == kBlack || c == kLightGrey || c == kDarkGrey || c == kWhite)
+          << "image " << image << ": " << c;
+    EXPECT_NE(std::find(colours.begin(), colours.end(), kBlack), colours.end()) << "image " << image;
   }
   for (int image : ImageIds(IDI_STOPWATCH)) {
     std::vector<int> colours =
