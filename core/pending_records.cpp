@@ -14,7 +14,7 @@ int g_count = 0;
 // The leading records the file holds in their own slots; the others are in
 // memory only, for a settings file that took no write.
 int g_saved = 0;
-// The slots that may hold text, of this list or one a kill left behind.
+// The slots that may hold text: of this list, or left by an older version.
 int g_slotsUsed = 0;
 
 // "Record0", "Record1", ...

@@ -13,6 +13,11 @@ std::string& Text() {
   return text;
 }
 
+bool& WritesFail() {
+  static bool fail = false;
+  return fail;
+}
+
 }  // namespace memory_profile
 
 using memory_profile::Text;
@@ -35,6 +40,7 @@ int ProfileReadInt(const char* section, const char* key, int fallback, const cha
 }
 
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char*) {
+  if (memory_profile::WritesFail()) return false;
   IniText::Bytes after;
   IniText::Edit edit =
       IniText::Compose(Text().data(), Text().size(), section, key, value, after);

@@ -9,4 +9,8 @@ namespace memory_profile {
 // The settings file's whole text.
 std::string& Text();
 
+// While true, every write is refused and changes nothing, as with a
+// read-only file or a full disk.
+bool& WritesFail();
+
 }  // namespace memory_profile

@@ -1,7 +1,9 @@
 // Promotion of recent answers, on the real settings module over a text in
 // memory. From an empty list the answers behave as a model list says: at most
 // ten, distinct ignoring case, the newest first. From any hand-made file the
-// promoted answer still comes first and the list never exceeds ten.
+// promoted answer still comes first and the list never exceeds ten. Writes
+// fail at times (a read-only file, a full disk): the list shown stays the
+// same, and once writes work again the file holds it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,20 @@ namespace {
 std::vector<std::string> Loaded() {
   RecentAnswers::List list = RecentAnswers::Load();
   return std::vector<std::string>(list.entries, list.entries + list.count);
+}
+
+// The slots as the file holds them, up to the first empty one.
+std::vector<std::string> Stored() {
+  std::vector<std::string> slots;
+  for (int slot = 0; slot < RecentAnswers::kSlots; ++slot) {
+    char key[] = "JobX";
+    key[3] = static_cast<char>('0' + slot);
+    char value[kAnswerSize];
+    SettingsFile::ReadText(SettingsFile::kRecentSection, key, "", value, sizeof value);
+    if (value[0] == '\0') break;
+    slots.push_back(value);
+  }
+  return slots;
 }
 
 // The rule in a few lines: the answer first, its earlier copy (ignoring case)
@@ -36,13 +52,19 @@ void ModelPromote(std::vector<std::string>& model, const std::string& answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
-  SettingsFile::UsePath("memory.ini");
+  // A settings file of its own for each input: a list held in memory
+  // belongs to the file that refused it.
+  static unsigned input = 0;
+  std::string path = "memory-" + std::to_string(input++) + ".ini";
+  SettingsFile::UsePath(path.c_str());
+  memory_profile::WritesFail() = false;
   bool handMade = data.ConsumeBool();
   memory_profile::Text() = handMade ? data.ConsumeRandomLengthString(2000) : "";
   std::vector<std::string> model;
   while (data.remaining_bytes() > 0) {
     std::string answer = fuzz_text::Value(data, 79);
     if (answer.empty()) continue;  // an empty answer hides the list by design
+    memory_profile::WritesFail() = data.ConsumeIntegralInRange<int>(0, 3) == 0;
     RecentAnswers::Promote(answer.c_str(), AsciiCompareNoCase);
     std::vector<std::string> list = Loaded();
     if (list.empty() || list.size() > RecentAnswers::kSlots || list[0] != answer) {
@@ -53,5 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       if (list != model) __builtin_trap();
     }
   }
+  // The file takes writes again: the next promotion puts the whole list in.
+  memory_profile::WritesFail() = false;
+  RecentAnswers::Promote("last", AsciiCompareNoCase);
+  std::vector<std::string> shown = Loaded();
+  if (shown.empty() || shown[0] != "last") __builtin_trap();
+  if (Stored() != shown) __builtin_trap();
   return 0;
 }

@@ -329,6 +329,35 @@ TEST_F(ActivityLogTest, RecordsLeftBehindAfterAnEmptyFirstSlotAreEmptiedNotWritt
   EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
 }
 
+// Every record that waits is in [Pending] once the settings file takes
+// writes, so a restart finds them all: those the file refused go in with the
+// next one it takes, and a hand-mangled entry makes no record overwrite
+// another's slot.
+TEST_F(ActivityLogTest, ARestartFindsEveryWaitingRecordTheSettingsFileCouldTake) {
+  const std::string settingsFolder = dir_.File("settings");
+  const std::string folder = dir_.File("diary");
+  const std::string log = folder + "/VEK.LOG";
+  SettingsFile::UsePath((settingsFolder + "/VEK.INI").c_str());
+  ActivityLog::SetPath(log.c_str());
+  EXPECT_FALSE(ActivityLog::AppendQuitMarker(kQuit));  // the settings file refuses it
+  std::filesystem::create_directory(settingsFolder);
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
+  ActivityLog::SetPath(log.c_str());  // the next start
+  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+
+  WriteBytes(settingsFolder + "/VEK.INI",
+             PendingSection({"garbage", PendingValue(kMail, "Mail")}));
+  ActivityLog::SetPath(log.c_str());
+  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  EXPECT_FALSE(ActivityLog::AppendAnswer("Reading", kReading));
+  ActivityLog::SetPath(log.c_str());
+  ASSERT_EQ(ActivityLog::PendingCount(), 2);
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(ActivityLog::WritePending());
+  EXPECT_EQ(ReadBytes(log), std::string(kMailLine) + kReadingLine);
+  EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
+}
+
 struct LimitCase {
   const char* name;
   bool settingsWritable;
