@@ -13,6 +13,7 @@
 #include "prompt_dialog.h"
 #include "settings_file.h"
 #include "text.h"
+#include "tick_length.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(st
 
 DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
     : instance_(instance), scheduler_(*this, clock_, AsciiCompareNoCase) {
-  tick_.setInterval(kTickMs);
+  tick_.setInterval(TickMs());
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
 
