@@ -14,6 +14,7 @@
 #include "prompt_dialog.h"
 #include "settings_file.h"
 #include "text.h"
+#include "tick_length.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(st
 
 DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
     : instance_(instance), scheduler_(*this, clock_, CaseFold::Compare, kTextEncoding) {
-  tick_.setInterval(kTickMs);
+  tick_.setInterval(TickMs());
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
 

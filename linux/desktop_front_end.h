@@ -20,7 +20,6 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   // How long the program waits for a tray before telling the user there is
   // none: panels come up a little after the programs started at log-in.
   static constexpr int kTrayGraceMs = 5000;
-  static constexpr int kTickMs = 60000;
   // Passed to the new process when the program starts itself anew.
   static constexpr const char* kContinueOption = "--continue-run";
   // The program's text is UTF-8; answers from a settings file of VEK.EXE

@@ -11,11 +11,10 @@
 #include "prompt_scheduler.h"
 #include "resource.h"
 #include "settings_file.h"
+#include "tick_length.h"
 #include "tray_icon.h"
 
 namespace {
-
-constexpr UINT kTickMs = 60000;
 
 HINSTANCE g_instance = nullptr;
 HWND g_mainWindow = nullptr;
@@ -36,7 +35,7 @@ class WindowsFrontEnd : public FrontEnd {
   void Beep() override { SystemBeep(); }
   void StopTick() override { KillTimer(nullptr, g_tickTimer); }
   // A failed restart leaves no tick until a prompt on request restarts it.
-  void StartTick() override { g_tickTimer = SetTimer(nullptr, 0, kTickMs, OnTick); }
+  void StartTick() override { g_tickTimer = SetTimer(nullptr, 0, TickMs(), OnTick); }
   PromptDecision RunPrompt() override;
   // Served by the message loop, after the scheduler has finished its sequence.
   void RequestStop() override { PostQuitMessage(0); }
@@ -169,7 +168,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   g_mainWindow = CreateMainWindow();
   if (g_mainWindow == nullptr) ShowStartupProblem("Main window not created.");
 
-  g_tickTimer = SetTimer(nullptr, 0, kTickMs, OnTick);
+  g_tickTimer = SetTimer(nullptr, 0, TickMs(), OnTick);
   if (g_tickTimer == 0) {
     ShowStartupProblem("Not enough timers.");
   } else {

@@ -274,10 +274,18 @@ secs() { printf '%s' "${1%.*}"; }  # whole seconds of a driver clock value
 
 # The moments around a prompt's close in the last batch, from its
 # "clock before" and "clock after": whole seconds, with a second's slack
-# after.
+# after. The program stamps and marks a moment after its prompt has gone,
+# later on a loaded machine: waits for its marks (so its files are
+# written), and the moment they were seen bounds the stamps too.
 close_moments() {  # VAR_BEFORE VAR_AFTER
-  printf -v "$1" '%s' "$(secs "$(val before)")"
-  printf -v "$2" '%s' $(($(secs "$(val after)") + 1))
+  local from to seen
+  from=$(secs "$(val before)")
+  to=$(($(secs "$(val after)") + 1))
+  wait_marks "$from"
+  seen=$(now)
+  ((seen > to)) && to=$seen
+  printf -v "$1" '%s' "$from"
+  printf -v "$2" '%s' "$to"
 }
 
 # ---------------------------------------------------------------- the program
@@ -302,6 +310,23 @@ wait-window main VekWindow VEK 30000
 wait-tray tray normal 10000
 $more
 END
+}
+
+# For a scenario about the tick, before the program starts: puts the test
+# copy (VEK_TICK.EXE, run.sh --tick-exe) in as VEK.EXE with a tick of
+# E2E_SHORT_TICK seconds, so the scenario waits seconds, not minutes.
+# E2E_TICK is the tick the program then runs on; without the copy, the
+# program's own minute.
+E2E_SHORT_TICK=5
+use_short_tick() {
+  if [ -f "${E2E_TICK_EXE:-}" ]; then
+    cp "$E2E_TICK_EXE" "$VEK_DIR/VEK.EXE"
+    export VEK_TEST_TICK_MS=$((E2E_SHORT_TICK * 1000))
+    E2E_TICK=$E2E_SHORT_TICK
+  else
+    E2E_TICK=60
+    say "note: no test copy with a short tick (VEK_TICK.EXE): the tick is the program's minute"
+  fi
 }
 
 vek_alive() { kill -0 "$VEK_PID" 2>/dev/null; }
@@ -358,6 +383,14 @@ END
   vek_wait_exit 10
 }
 
+# The Linux vek-report (VEK_REPORT_NATIVE) a scenario compares with; a
+# scenario that needs it fails without it.
+need_native_report() {
+  [ -x "${VEK_REPORT_NATIVE:-}" ] ||
+    fail "no Linux vek-report at '${VEK_REPORT_NATIVE:-}': build the native preset first" \
+      "(cmake --preset native && cmake --build --preset native), or name it with -DVEK_REPORT_NATIVE=PATH"
+}
+
 # ---------------------------------------------------------------- files
 
 now() { date +%s; }
@@ -390,8 +423,14 @@ ini_get() {  # SECTION KEY
 }
 
 # The whole settings file, byte for byte, from its lines; a line
-# "Key=@LOW-HIGH" accepts a decimal value in that range.
+# "Key=@LOW-HIGH" accepts a decimal value in that range. Waits up to
+# CHECK_WAIT seconds for the file to hold them.
 ini_expect() {
+  wait_until "$CHECK_WAIT" ini_holds "$@"
+  CHECK_WAIT=0 expect_bytes "settings file" "$INI" "$INI_EXPECTED"
+}
+
+ini_holds() {  # LINE...: INI_EXPECTED is what the file should hold now
   local actual expected="" line key lo hi v
   file_into actual "$INI"
   for line in "$@"; do
@@ -403,7 +442,31 @@ ini_expect() {
     fi
     expected+="$line"$'\r\n'
   done
-  expect_bytes "settings file" "$INI" "$expected"
+  INI_EXPECTED=$expected
+  [ "$actual" == "$expected" ]
+}
+
+# A value of the settings file that comes a moment after an action.
+expect_ini() {  # DESCRIPTION SECTION KEY EXPECTED
+  expect_output "$1" "$4" ini_get "$2" "$3"
+}
+
+# LastCheck and QuitTime, the last writes after every prompt, both the same
+# moment at or after SINCE: the program is done with that prompt's files.
+# SINCE must lie after the marks the file held before that prompt (a
+# second later at least), or the old marks would pass for the new ones.
+marks_since() {  # SINCE
+  local lc qt
+  lc=$(ini_get VEK LastCheck) qt=$(ini_get VEK QuitTime)
+  CHECK_SEEN="LastCheck=$lc QuitTime=$qt"
+  [[ $lc =~ ^[0-9]+$ ]] && ((lc >= $1)) && [ "$qt" = "$lc" ]
+}
+
+# Waits for those marks; checks that something did not happen after a
+# prompt come after this.
+wait_marks() {  # SINCE
+  wait_until "$CHECK_WAIT" marks_since "$1" ||
+    miss "no time marks at or after $1 within ${CHECK_WAIT} s: $CHECK_SEEN"
 }
 
 # The log's time stamp of a moment, computed here independently.
@@ -421,9 +484,16 @@ answer_field() {  # MOMENT TEXT: what the log holds for an answer given then
 
 # The whole log, byte for byte, from its records: "quit MOMENT" for a quit
 # marker, "answer LOW HIGH TEXT" for an answer given at a moment in
-# LOW..HIGH (the stamp in the file picks the moment).
+# LOW..HIGH (the stamp in the file picks the moment); LOG_HEAD, if set, is
+# what comes before them. Waits up to CHECK_WAIT seconds for the log to
+# hold them.
 log_expect() {
-  local actual expected="" rec t t0 t1 text got pick
+  wait_until "$CHECK_WAIT" log_holds "$@"
+  CHECK_WAIT=0 expect_bytes "activity log" "$LOG" "$LOG_EXPECTED"
+}
+
+log_holds() {  # RECORD...: LOG_EXPECTED is what the log should hold now
+  local actual expected=${LOG_HEAD:-} rec t t0 t1 text got pick
   file_into actual "$LOG"
   for rec in "$@"; do
     case $rec in
@@ -441,7 +511,8 @@ log_expect() {
         ;;
     esac
   done
-  expect_bytes "activity log" "$LOG" "$expected"
+  LOG_EXPECTED=$expected
+  [ -f "$LOG" ] && [ "$actual" == "$expected" ]
 }
 
 expect_no_log() {

@@ -4,10 +4,11 @@
 #   run.sh --work DIR --template
 #       builds the template prefix that every scenario copies (once per run)
 #   run.sh --work DIR --exe VEK.EXE --driver vek_e2e_driver.exe [-j N]
-#          [--scenarios FOLDER] [SCENARIO...]
+#          [--tick-exe VEK_TICK.EXE] [--scenarios FOLDER] [SCENARIO...]
 #       runs the scenarios (default: all in FOLDER, default scenarios/), N at a time
 #       (default: the number of cores), each in its own prefix and display,
-#       and builds the template first if it is missing
+#       and builds the template first if it is missing; --tick-exe names
+#       the test copy whose tick the scenarios about the tick shorten
 #
 # CTest runs one scenario per test after a template fixture. Each scenario
 # leaves its log, the driver's output, copies of the files and screenshots
@@ -15,7 +16,7 @@
 set -uo pipefail
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-E2E_WORK="" E2E_EXE="" E2E_DRIVER="" E2E_TEMPLATE=0 jobs=$(nproc)
+E2E_WORK="" E2E_EXE="" E2E_DRIVER="" E2E_TICK_EXE="" E2E_TEMPLATE=0 jobs=$(nproc)
 E2E_SCENARIOS=$E2E_HERE/scenarios
 names=()
 while [ $# -gt 0 ]; do
@@ -23,6 +24,7 @@ while [ $# -gt 0 ]; do
     --work) E2E_WORK=$2; shift 2 ;;
     --exe) E2E_EXE=$2; shift 2 ;;
     --driver) E2E_DRIVER=$2; shift 2 ;;
+    --tick-exe) E2E_TICK_EXE=$(realpath "$2"); shift 2 ;;
     --template) E2E_TEMPLATE=1; shift ;;
     --scenarios) E2E_SCENARIOS=$(cd "$2" && pwd); shift 2 ;;
     -j) jobs=$2; shift 2 ;;
@@ -33,7 +35,7 @@ done
 [ -n "$E2E_WORK" ] || { echo "--work is required" >&2; exit 2; }
 mkdir -p "$E2E_WORK"
 E2E_WORK=$(cd "$E2E_WORK" && pwd)
-export E2E_HERE E2E_WORK E2E_EXE E2E_DRIVER
+export E2E_HERE E2E_WORK E2E_EXE E2E_DRIVER E2E_TICK_EXE
 
 # shellcheck source=lib.sh
 source "$E2E_HERE/lib.sh"

@@ -6,6 +6,11 @@
 
 CHECK_FAILS=0
 
+# How long a check waits for the state it expects. A program writes its
+# files a moment after it closes a window, later still on a loaded machine:
+# a check reads what it checks until it holds, up to this bound.
+CHECK_WAIT=${CHECK_WAIT:-20}
+
 say() { printf '%s\n' "$*" | tee -a "$S/scenario.log"; }
 
 fail() {
@@ -38,19 +43,54 @@ expect_near() {  # DESCRIPTION VALUE TARGET TOLERANCE
   expect_range "$1" "$2" $(($3 - $4)) $(($3 + $4))
 }
 
+# Runs COMMAND until it succeeds, every 50 ms, for up to SECONDS (whole or
+# decimal); returns 1 if it never did.
+wait_until() {  # SECONDS COMMAND...
+  local end
+  end=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }')))
+  shift
+  until "$@"; do
+    (($(date +%s%N) < end)) || return 1
+    sleep 0.05
+  done
+}
+
+# A value that comes a moment after an action: COMMAND's output, read
+# until it is EXPECTED, up to CHECK_WAIT seconds; the miss shows the last
+# output read.
+CHECK_SEEN=""
+output_is() {  # EXPECTED COMMAND...: CHECK_SEEN is what COMMAND printed
+  CHECK_SEEN=$("${@:2}")
+  [ "$CHECK_SEEN" == "$1" ]
+}
+
+expect_output() {  # DESCRIPTION EXPECTED COMMAND...
+  if wait_until "$CHECK_WAIT" output_is "$2" "${@:3}"; then
+    pass "$1"
+  else
+    miss "$1: got '$CHECK_SEEN' (for ${CHECK_WAIT} s), expected '$2'"
+  fi
+}
+
+# FILE holds what the file EXPECTED holds; a missing FILE holds nothing.
+same_bytes() {  # FILE EXPECTED
+  if [ -f "$1" ]; then cmp -s "$1" "$2"; else [ ! -s "$2" ]; fi
+}
+
 # Compares a file with the text it should hold, byte for byte (cmp, so
-# not even a NUL byte, which shell strings cannot hold, goes unseen); on a
-# difference both are kept beside the scenario's log and shown as bytes.
+# not even a NUL byte, which shell strings cannot hold, goes unseen),
+# waiting up to CHECK_WAIT seconds for it to hold that; on a difference
+# both are kept beside the scenario's log and shown as bytes.
 expect_bytes() {  # DESCRIPTION FILE EXPECTED
   local base=$S/mismatch-${1//[^A-Za-z0-9]/_}
   printf '%s' "$3" >"$base.expected"
-  if [ -f "$2" ]; then cp "$2" "$base.actual"; else : >"$base.actual"; fi
-  if cmp -s "$base.actual" "$base.expected"; then
-    rm -f "$base.actual" "$base.expected"
+  if wait_until "$CHECK_WAIT" same_bytes "$2" "$base.expected"; then
+    rm -f "$base.expected"
     pass "$1: bytes as expected"
     return
   fi
-  miss "$1: bytes differ (see $base.*)"
+  if [ -f "$2" ]; then cp "$2" "$base.actual"; else : >"$base.actual"; fi
+  miss "$1: bytes differ after ${CHECK_WAIT} s (see $base.*)"
   {
     echo "--- actual"
     od -c "$base.actual"

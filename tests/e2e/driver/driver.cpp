@@ -26,6 +26,8 @@
 //   wait-enabled KEY MS         until answer field and buttons are enabled;
 //                               KEY.ms counts from the last wait-prompt
 //   wait-text KEY ID MS TEXT    until control ID (1003: the combo) reads TEXT
+//   wait-filled KEY ID MS       until control ID holds any text (a paste of
+//                               unknown length has arrived)
 //   combo KEY                   the answer field's text and edit selection
 //   wait-combo KEY MS S E TEXT  until the field reads TEXT with selection S..E,
 //                               and still does 200 ms later (KEY shows the
@@ -670,6 +672,14 @@ void Run(const std::string& line) {
     bool ok = WaitFor(Int(a[3]), [&] { return ControlText(prompt, id) == want; });
     Put(a[1], ControlText(prompt, id));
     if (!ok) Fail(a[1] + ": text stays other than " + want);
+  } else if (cmd == "wait-filled") {
+    a = Split(line, 4);
+    Need(a, 4, "wait-filled KEY ID MS");
+    HWND prompt = RequirePrompt();
+    int id = Int(a[2]);
+    bool ok = WaitFor(Int(a[3]), [&] { return !ControlText(prompt, id).empty(); });
+    Put(a[1], ControlText(prompt, id));
+    if (!ok) Fail(a[1] + ": control stays empty");
   } else if (cmd == "combo") {
     Need(a, 2, "combo KEY");
     PutCombo(a[1], ReadCombo(RequirePrompt()));

@@ -70,5 +70,5 @@ END
   shown=$(val typed)
   expect_range "the field holds more than 79 characters" "${#shown}" 80 200
   log_expect "answer $b1 $a1 $answer" "answer $b2 $a2 " "answer $b3 $a3 ${shown:0:79}"
-  expect_eq "the recent answer is cut at 79 characters too" "$(ini_get Latest Job0)" "${shown:0:79}"
+  expect_ini "the recent answer is cut at 79 characters too" Latest Job0 "${shown:0:79}"
 }

@@ -24,21 +24,37 @@ make_ini() {  # ROW: writes the settings file of that row
   esac
 }
 
-# The last record the program wrote, in the log or waiting for it.
-expect_kept() {  # ROW TEXT
+# The last record the program wrote, in the log or waiting for it; waits
+# up to CHECK_WAIT seconds for it, since the program writes it a moment
+# after its prompt has gone.
+expect_kept() {  # ROW TEXT SINCE
+  if wait_until "$CHECK_WAIT" kept "$@"; then
+    pass "$1: $CHECK_SEEN"
+  else
+    miss "$1: neither logged nor waiting after ${CHECK_WAIT} s ($CHECK_SEEN)"
+  fi
+}
+
+kept() {  # ROW TEXT SINCE: CHECK_SEEN says where the record is, or what was found
   local log=$LOG tail_line waiting
   case $1 in
     log_is_folder | log_is_device | log_missing_drive | log_path_too_long) log="" ;;
   esac
   if [ -n "$log" ] && [ -f "$log" ]; then
     tail_line=$(tail -c 200 "$log" | tr -d '\r' | tail -n 1)
-    [ "${tail_line#*$'\t'}" = "$2" ] && pass "$1: logged" || miss "$1: last log line: $tail_line"
+    CHECK_SEEN="last log line: $tail_line"
+    [ "${tail_line#*$'\t'}" = "$2" ] && CHECK_SEEN=logged
   elif [ "$1" = log_is_device ]; then
-    pass "$1: written to the device the setting names"
+    # Nothing to read back from the device: the marks, written after the
+    # record, show the program is done with it.
+    marks_since "$3" && CHECK_SEEN="written to the device the setting names"
   else
     waiting=$(grep -a '^Record' "$INI" | grep -a -F -- "$2" | head -1)
-    [ -n "$waiting" ] && pass "$1: waits for the log" || miss "$1: neither logged nor waiting"
+    CHECK_SEEN="no log, nothing waiting"
+    [ -n "$waiting" ] && CHECK_SEEN="waits for the log"
   fi
+  case $CHECK_SEEN in logged | written* | waits*) return 0 ;; esac
+  return 1
 }
 
 scenario() {
@@ -71,10 +87,11 @@ key HOME SHIFT+END BACK
 wait-text cleared 1003 3000
 char Käse x
 wait-text typed 1003 3000 Käse x
+clock before
 click-ctl 1
 wait-no-prompt gone 5000
 END
-    expect_kept "$row" "$typed"
+    expect_kept "$row" "$typed" "$(secs "$(val before)")"
     vek_alive && pass "$row: keeps running" || miss "$row: ended"
     vek_second_stop
     expect_eq "$row: exit code" "$VEK_RC" 0
@@ -90,7 +107,7 @@ wait-prompt p 30000
 wait-enabled live 10000
 click-ctl 1003
 key HOME SHIFT+END BACK CTRL+V
-sleep 2000
+wait-filled pasted 1003 20000
 combo c
 clock before
 click-ctl 1
@@ -98,6 +115,7 @@ wait-no-prompt gone 60000
 clock after
 END
   say "pasted 100 000 characters: the prompt closed $(( $(secs "$(val after)") - $(secs "$(val before)") )) s after the click"
+  wait_marks "$(secs "$(val before)")"
   text=$(tr -d '\r' <"$LOG" | tail -n 1)
   text=${text#*$'\t'}
   expect_range "pasted answer: length in the log" "${#text}" 1 79
@@ -113,7 +131,7 @@ key HOME SHIFT+END BACK CTRL+V
 click-ctl 1
 wait-no-prompt gone 5000
 END
-  expect_eq "pasted lines: two records in all" "$(grep -c . "$LOG")" 2
+  expect_output "pasted lines: two records in all" 2 grep -c . "$LOG"
   text=$(tr -d '\r' <"$LOG" | tail -n 1)
   text=${text#*$'\t'}
   case $text in

@@ -67,8 +67,10 @@ END
   done
 
   drv <<'END'
+clock before
 click-ctl 2
 wait-no-prompt gone 5000
 END
+  wait_marks "$(secs "$(val before)")"
   expect_no_log
 }

@@ -17,9 +17,10 @@ END
   local b a
   close_moments b a
   expect_eq "a gap after Job0 ends the list" "$(val p.combo.count)" 1
-  expect_no_log
+  # The marks come last after a prompt: once they are there, so would a log.
   ini_expect "[VEK]" "Silent=0" "Minutes=60" "LastCheck=@$b-$a" "QuitTime=@$b-$a" 'LogFile=C:\vek\VEK.LOG' \
     "[Latest]" "Job0=Reading" "Job2=Hidden"
+  expect_no_log
   vek_alive && pass "keeps running" || miss "ended"
 
   # Esc acts as "Don't log this" once the controls are alive.
@@ -35,7 +36,7 @@ wait-tray tray normal 5000
 END
   close_moments b a
   expect_eq "field focused in a prompt asked for" "$(val p.focus)" 1003
-  expect_no_log
   ini_expect "[VEK]" "Silent=0" "Minutes=60" "LastCheck=@$b-$a" "QuitTime=@$b-$a" 'LogFile=C:\vek\VEK.LOG' \
     "[Latest]" "Job0=Reading" "Job2=Hidden"
+  expect_no_log
 }

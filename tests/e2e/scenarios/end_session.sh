@@ -2,6 +2,9 @@
 # end-of-session messages to every window, then Wine ends the processes):
 # "QuitTime" holds that moment, whether the program waits or shows a
 # prompt.
+quit_time_after() { (($(ini_get VEK QuitTime) > $1)); }
+clock_after() { (($(now) > $1)); }
+
 scenario() {
   local t t0 t1 state
   t=$(($(now) - 60))
@@ -19,7 +22,10 @@ click-tray
 wait-prompt p 10000
 END
     fi
-    sleep 2  # so the moment differs from the first tick's
+    # The end of the session in a later second than the first tick's
+    # QuitTime, so the check below tells the two apart.
+    wait_until "$CHECK_WAIT" quit_time_after "$t" || miss "($state) the first tick wrote no QuitTime"
+    wait_until 5 clock_after "$(ini_get VEK QuitTime)"
     t0=$(now)
     wine wineboot --end-session >>"$S/wineboot.out" 2>&1
     t1=$(($(now) + 1))

@@ -10,13 +10,10 @@ END
   vek_start
   drv_join watch
   expect_live p 0 "right after the link was clicked"
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$S/browser.txt" ] && break
-    sleep 0.1
-  done
-  local host url
+  wait_until "$CHECK_WAIT" test -s "$S/browser.txt"
+  local host url hwnd
   host=$(val p.ctl.1001.text)
+  hwnd=$(val p.hwnd)
   url=$(head -1 "$S/browser.txt" 2>/dev/null)
   [ -n "$url" ] && pass "link opened $url" || miss "the link opened no browser"
   [[ -n $host && $url == *"$host"* ]] && pass "the page is on the host shown ($host)" ||
@@ -24,13 +21,16 @@ END
   drv <<'END'
 wait-enabled live 10000
 click-ctl 1002
-sleep 2000
-prompts n
 END
-  expect_eq "prompt stays open" "$(val n)" 1
-  expect_eq "the logo opened the same page" "$(sed -n 2p "$S/browser.txt" 2>/dev/null)" "$url"
+  expect_output "the logo opened the same page" "$url" sed -n 2p "$S/browser.txt"
+  # Still the same prompt, and still there for "Don't log this" (the batch
+  # fails without one).
   drv <<'END'
+prompts n
+prompt q
 click-ctl 2
 wait-no-prompt gone 5000
 END
+  expect_eq "prompt stays open" "$(val n)" 1
+  expect_eq "the same prompt" "$(val q.hwnd)" "$hwnd"
 }

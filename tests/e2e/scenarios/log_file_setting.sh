@@ -29,10 +29,13 @@ clock before
 click-ctl 1
 wait-no-prompt gone 5000
 clock after
-sleep 1000
+END
+    # The marks come last after a prompt (close_moments waits for them): a
+    # message about the log would have held them up.
+    close_moments b a
+    drv <<'END'
 dialogs n
 END
-    close_moments b a
     expect_eq "$logfile: no message shown" "$(val n)" 0
     expect_no_log  # nothing beside the program
     if [ "$marker" = yes ]; then
@@ -48,7 +51,7 @@ END
 
     [ -e "$WINEPREFIX/drive_c/${unix%/*}" ] && miss "the log's folder was created" || pass "no folder made"
     # Told once, by a balloon at the tray icon that takes no focus.
-    expect_eq "$logfile: a notice by the tray" "$(notices)" 1
+    expect_output "$logfile: a notice by the tray" 1 notices
     shot notice
     # The answer waits with the moment it was confirmed.
     waiting=$(ini_get Pending Record1)
@@ -80,7 +83,7 @@ END
     close_moments b2 a2
     LOG=$WINEPREFIX/drive_c/$unix log_expect "quit $quit" "answer $b $a Reading" \
       "answer $b2 $a2 X"
-    expect_eq "nothing waits any more" "$(ini_get Pending Record0)" ""
+    expect_ini "nothing waits any more" Pending Record0 ""
     vek_second_stop
     rm -f "$INI"
   done

@@ -58,11 +58,8 @@ END
   expect_eq "the dropped list scrolls" $(($(val list.list.style) & 0x00200000)) $((0x00200000))
   expect_eq "entry picked from the list" "$(val picked)" Programming
   expect_eq "normal tray icon after the prompt" "$(val tray)" normal
-  # The 14 bytes of text before the mark stay; the new line follows them.
-  cmp -s -n 14 "$LOG" <(printf 'Earlier text\r\n') &&
-    pass "the text before the end-of-file mark is kept" || miss "the log's earlier text changed"
-  tail -c +15 "$LOG" >"$LOG.new"
-  LOG=$LOG.new log_expect "answer $b $a Programming"
+  # The text before the mark stays; the new line follows it.
+  LOG_HEAD=$'Earlier text\r\n' log_expect "answer $b $a Programming"
   ini_expect "[VEK]" "Silent=0" "Minutes=  30" "LastCheck=@$b-$a" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$b-$a" \
     "[Latest]" "Job0=Programming" "Job1=Reading" "Job2=proof reading" "${jobs[@]}"
   vek_alive && pass "keeps running" || miss "ended after the answer"

@@ -22,8 +22,8 @@ click-ctl 1
 wait-no-prompt gone 5000
 clock after
 END
-    close_moments b a
     INI=$c/$ini LOG=$c/$log
+    close_moments b a
     expect_eq "C:\\$dir\\$exe: settings in $ini, LogFile" "$(ini_get VEK LogFile)" "$logfile"
     log_expect "answer $b $a x"
     vek_second_stop

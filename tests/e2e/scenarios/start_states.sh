@@ -23,22 +23,35 @@ scenario() {
     lc=$((now_ + offset))
     ini_vek 1 "$minutes" "$lc" "$quit" 'LogFile=C:\vek\VEK.LOG'
     vek_start
-    drv <<'END'
+    local what="row $n (Minutes '$minutes', LastCheck now$offset)"
+    if [ "$prompt" = yes ]; then
+      drv <<'END'
+wait-prompt p 30000
+END
+      pass "$what: prompt at start"
+      expect_ini "row $n: Minutes written back" VEK Minutes "$written"
+    else
+      drv <<'END'
 wait-window main VekWindow VEK 30000
+END
+      expect_ini "row $n: Minutes written back" VEK Minutes "$written"
+      # Nothing comes when nothing should: a quiet moment for a wrong
+      # prompt to show in, once the start has read its settings.
+      drv <<'END'
 sleep 1500
 prompts n
 END
-    local want=0
-    [ "$prompt" = yes ] && want=1
-    expect_eq "row $n (Minutes '$minutes', LastCheck now$offset): prompt at start" "$(val n)" "$want"
-    expect_eq "row $n: Minutes written back" "$(ini_get VEK Minutes)" "$written"
+      expect_eq "$what: no prompt at start" "$(val n)" 0
+      vek_second
+      drv <<'END'
+wait-prompt p 10000
+END
+    fi
     case $marker in  # a time before 1970 has no stamp: whatever is written, the run goes on
       yes) log_expect "quit $quit" ;;
       no) expect_no_log ;;
     esac
-    [ "$prompt" = yes ] || vek_second
     drv <<'END'
-wait-prompt p 10000
 wait-enabled live 10000
 click-ctl 3
 wait-no-prompt gone 5000

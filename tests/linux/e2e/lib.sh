@@ -15,16 +15,12 @@ LE_PY=/usr/bin/python3  # Debian's, with pyatspi and gi
 # shellcheck source=../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 
-# Polls COMMAND until it succeeds, up to SECONDS.
+# Polls COMMAND until it succeeds, up to SECONDS; its output is dropped.
 wait_for() {  # SECONDS COMMAND...
-  local limit=$1 i
-  shift
-  for ((i = 0; i < limit * 20; i++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  return 1
+  wait_until "$1" quietly "${@:2}"
 }
+
+quietly() { "$@" >/dev/null 2>&1; }
 
 # ---------------------------------------------------------------- processes
 
@@ -204,13 +200,38 @@ prompt_window() { xdotool search --onlyvisible --name '^Vek$' 2>/dev/null | head
 wait_prompt() { wait_for "${1:-10}" sh -c '[ -n "$(xdotool search --onlyvisible --name "^Vek\$")" ]'; }
 wait_no_prompt() { wait_for "${1:-10}" sh -c '[ -z "$(xdotool search --onlyvisible --name "^Vek\$")" ]'; }
 
-# Reads the prompt through AT-SPI into the file PROMPT; `val KEY` reads it.
+# Reads the prompt through AT-SPI into the file prompt.txt; `val KEY` reads it.
 read_prompt() {
   "$LE_PY" "$LE_HERE/atspi.py" prompt "${1:-10}" >"$S/prompt.txt" 2>>"$S/atspi.log"
   cat "$S/prompt.txt" >>"$S/prompts.log"
   echo --- >>"$S/prompts.log"
 }
 val() { awk -v k="$1=" 'index($0, k) == 1 { v = substr($0, length(k) + 1) } END { print v }' "$S/prompt.txt"; }
+
+# What the prompt shows a moment after keys went to it: read until KEYS
+# (joined by " / ") show EXPECTED, up to CHECK_WAIT seconds.
+prompt_shows() {  # EXPECTED KEY...
+  local key sep=""
+  read_prompt 5
+  CHECK_SEEN=""
+  for key in "${@:2}"; do
+    CHECK_SEEN+="$sep$(val "$key")"
+    sep=" / "
+  done
+  [ "$CHECK_SEEN" == "$1" ]
+}
+
+expect_prompt() {  # DESCRIPTION EXPECTED KEY...
+  if wait_until "$CHECK_WAIT" prompt_shows "${@:2}"; then
+    pass "$1"
+  else
+    miss "$1: got '$CHECK_SEEN' (for ${CHECK_WAIT} s), expected '$2'"
+  fi
+}
+
+# Until the prompt's field and buttons take input (an automatic prompt's
+# guard is over).
+wait_prompt_live() { wait_until "$CHECK_WAIT" prompt_shows "1 / 1" answer.enabled "Log this.enabled"; }
 
 # Real keys to the prompt (xdotool types where the focus is).
 keys() { xdotool key --delay 30 "$@"; }
@@ -229,26 +250,60 @@ now() { date +%s; }
 stamp() { LC_ALL=C date -d "@$1" '+%a %b %d %H:%M:%S %Y'; }
 
 # The moment in [BEFORE, AFTER] whose stamp makes FILE hold exactly
-# HEAD STAMP TAIL... (STAMP marks where it goes), or a miss.
+# HEAD STAMP TAIL... (STAMP marks where it goes), waited for up to
+# CHECK_WAIT seconds, or a miss.
 expect_log() {  # DESCRIPTION FILE BEFORE AFTER TEXT-WITH-@STAMP@
-  local t
-  for ((t = $3; t <= $4 + 1; t++)); do
-    if cmp -s "$2" <(printf '%s' "${5//@STAMP@/$(stamp $t)}"); then
-      pass "$1: bytes as expected"
-      return
-    fi
-  done
-  expect_bytes "$1" "$2" "${5//@STAMP@/$(stamp $3)}"
+  if wait_until "$CHECK_WAIT" log_is "${@:2}"; then
+    pass "$1: bytes as expected"
+    return
+  fi
+  CHECK_WAIT=0 expect_bytes "$1" "$2" "${5//@STAMP@/$(stamp $3)}"
 }
 
-# A time mark of the INI in [BEFORE, AFTER+1]; prints it for the bytes check.
-mark() { sed -n "s/^$1=\([0-9-]*\)\r\$/\1/p" "$INI" | head -1; }
-expect_mark() {  # KEY BEFORE AFTER
-  local v
-  v=$(mark "$1")
-  if [[ $v =~ ^[0-9]+$ ]] && ((v >= $2 && v <= $3 + 1)); then pass "$1 ($v)"; else
-    miss "$1: got '$v', expected $2..$(($3 + 1))"; fi
+log_is() {  # FILE BEFORE AFTER TEXT-WITH-@STAMP@
+  local t
+  [ -f "$1" ] || return 1
+  for ((t = $2; t <= $3 + 1; t++)); do
+    cmp -s "$1" <(printf '%s' "${4//@STAMP@/$(stamp $t)}") && return 0
+  done
+  return 1
 }
+
+# A time mark of the INI in [BEFORE, AFTER+1], waited for up to CHECK_WAIT
+# seconds; `mark` prints one for the bytes check.
+mark() { sed -n "s/^$1=\([0-9-]*\)\r\$/\1/p" "$INI" 2>/dev/null | head -1; }
+expect_mark() {  # KEY BEFORE AFTER
+  if wait_until "$CHECK_WAIT" mark_within "$@"; then
+    pass "$1 ($CHECK_SEEN)"
+  else
+    miss "$1: got '$CHECK_SEEN', expected $2..$(($3 + 1))"
+  fi
+}
+
+mark_within() {  # KEY BEFORE AFTER
+  CHECK_SEEN=$(mark "$1")
+  [[ $CHECK_SEEN =~ ^[0-9]+$ ]] && ((CHECK_SEEN >= $2 && CHECK_SEEN <= $3 + 1))
+}
+
+# LastCheck and QuitTime, the last writes after every prompt, both the same
+# moment at or after SINCE: the program is done with that prompt's files.
+# SINCE must lie after the marks the file held before that prompt (a
+# second later at least), or the old marks would pass for the new ones.
+marks_since() {  # SINCE
+  local lc qt
+  lc=$(mark LastCheck) qt=$(mark QuitTime)
+  CHECK_SEEN="LastCheck=$lc QuitTime=$qt"
+  [[ $lc =~ ^[0-9]+$ ]] && ((lc >= $1)) && [ "$qt" = "$lc" ]
+}
+
+wait_marks() {  # SINCE
+  wait_until "$CHECK_WAIT" marks_since "$1" ||
+    miss "no time marks at or after $1 within ${CHECK_WAIT} s: $CHECK_SEEN"
+}
+
+# Until the clock has passed MOMENT: a later mark is then another second.
+wait_clock_past() { wait_until 5 clock_past "$1"; }
+clock_past() { (($(now) > $1)); }
 
 has_sni_item() { [ -n "$(sni_item)" ]; }
 has_x11_icon() { [ -n "$(x11_icon_centre)" ]; }

@@ -7,9 +7,11 @@
 # byte, and the totals that the stamps in the log say.
 #
 # VEK_REPORT_EXE and VEK_REPORT_NATIVE name the two programs (the CTest
-# test sets them); without the Linux one the comparison is skipped.
+# test sets them); without either the test fails, since half a round trip
+# shows nothing.
 scenario() {
   [ -f "${VEK_REPORT_EXE:-}" ] || fail "VEK_REPORT_EXE does not name vek-report.exe"
+  need_native_report
   cp "$VEK_REPORT_EXE" "$VEK_DIR/vek-report.exe"
   local quit=$(($(now) - 7200))
   ini_vek 0 60 $((quit - 1800)) "$quit" 'LogFile=C:\vek\VEK.LOG'
@@ -77,10 +79,6 @@ END
   [[ $csv == *$'\r\nnot running,,'"$off,"$'\r\n'* ]] && pass "not running $off s after the quit marker" ||
     miss "not running: expected $off in: $csv"
 
-  if [ ! -x "${VEK_REPORT_NATIVE:-}" ]; then
-    say "skip: no Linux vek-report at '${VEK_REPORT_NATIVE:-}' (build the native preset first)"
-    return
-  fi
   for view in summary timeline day; do
     local extra=()
     [ $view = timeline ] && extra=(--timeline)

@@ -2,10 +2,11 @@
 # rule of the time-zone setting (Wine takes the setting from TZ), and a
 # console as its output (a terminal, through `script`), where it writes
 # UTF-16 and may colour. The days of the changes must come out as the
-# zone database says (the Linux vek-report with the zone's name, when
-# VEK_REPORT_NATIVE names it) and as hand-counted here.
+# zone database says (the Linux vek-report with the zone's name, which
+# VEK_REPORT_NATIVE names) and as hand-counted here.
 scenario() {
   [ -f "${VEK_REPORT_EXE:-}" ] || fail "VEK_REPORT_EXE does not name vek-report.exe"
+  need_native_report
   cp "$VEK_REPORT_EXE" "$VEK_DIR/vek-report.exe"
   # Saturday and Sunday of each change of 2026, in Europe and the US.
   local day
@@ -34,14 +35,10 @@ scenario() {
     for line in "${expected[@]}"; do
       [[ $csv == *$'\r\n'"$line"$'\r\n'* ]] && pass "$zone: $line" || miss "$zone: no $line (see $S/zone-${zone#*/}.csv)"
     done
-    if [ -x "${VEK_REPORT_NATIVE:-}" ]; then
-      "$VEK_REPORT_NATIVE" "$LOG" "${args[@]:1}" --tz "$zone" >"$S/zone-${zone#*/}-linux.csv"
-      cmp -s "$S/zone-${zone#*/}.csv" "$S/zone-${zone#*/}-linux.csv" &&
-        pass "$zone: the same timeline as the zone database gives" ||
-        miss "$zone: differs: $(diff "$S/zone-${zone#*/}.csv" "$S/zone-${zone#*/}-linux.csv" | head -6)"
-    else
-      say "skip: no Linux vek-report at '${VEK_REPORT_NATIVE:-}'"
-    fi
+    "$VEK_REPORT_NATIVE" "$LOG" "${args[@]:1}" --tz "$zone" >"$S/zone-${zone#*/}-linux.csv"
+    cmp -s "$S/zone-${zone#*/}.csv" "$S/zone-${zone#*/}-linux.csv" &&
+      pass "$zone: the same timeline as the zone database gives" ||
+      miss "$zone: differs: $(diff "$S/zone-${zone#*/}.csv" "$S/zone-${zone#*/}-linux.csv" | head -6)"
   done
 
   # The console: text in UTF-16 comes out as the terminal's UTF-8, colour

@@ -87,34 +87,47 @@ wait_live() {
 }
 
 # The answer of ROW in the log (last line ends with TAB + TEXT) or waiting
-# in [Pending] ("A<moment> TEXT", the moment within the row's run).
-expect_kept() {  # ROW TEXT BEFORE AFTER
+# in [Pending] ("A<moment> TEXT", the moment within the row's run), waited
+# for up to CHECK_WAIT seconds: the program writes it a moment after its
+# prompt has gone.
+expect_kept() {  # ROW TEXT BEFORE
+  if wait_until "$CHECK_WAIT" kept "${@:2}"; then
+    pass "$1: $CHECK_SEEN"
+  else
+    miss "$1: $CHECK_SEEN (after ${CHECK_WAIT} s)"
+  fi
+  if [ "$BI_KEEP" = pending ] && [ "$BI_LOGPATH" != /dev/full ] && [ -f "$BI_LOGPATH" ]; then
+    miss "$1: a file appeared at the LogFile path"
+  fi
+}
+
+kept() {  # TEXT BEFORE: CHECK_SEEN says where the answer is, or what was found
   local tail_line values v moment
   if [ "$BI_KEEP" = log ]; then
     tail_line=$(tail -c 300 "$BI_LOGPATH" 2>/dev/null | tail -n 1)
-    [[ $tail_line == *$'\t'"$2"$'\r' ]] && pass "$1: logged" ||
-      miss "$1: last log line: '$tail_line'"
+    CHECK_SEEN="last log line: '$tail_line'"
+    [[ $tail_line == *$'\t'"$1"$'\r' ]] && CHECK_SEEN=logged
+    [ "$CHECK_SEEN" = logged ]
     return
   fi
   values=$(pending_values)
-  v=$(grep -a -F -- " $2\"" <<<"$values" | tail -n 1)
+  v=$(grep -a -F -- " $1\"" <<<"$values" | tail -n 1)
   moment=${v#\"A}
   moment=${moment%% *}
-  if [[ $moment =~ ^[0-9]+$ ]] && ((moment >= $3 && moment <= $4 + 1)) && [ "$v" = "\"A$moment $2\"" ]; then
-    pass "$1: waits in [Pending] ($v)"
-  else
-    miss "$1: not waiting in [Pending]: $(printf '%s|' "$values")"
+  CHECK_SEEN="not waiting in [Pending]: $(printf '%s|' "$values")"
+  # Stamped after BEFORE, and before it is seen.
+  if [[ $moment =~ ^[0-9]+$ ]] && ((moment >= $2 && moment <= $(now))) && [ "$v" = "\"A$moment $1\"" ]; then
+    CHECK_SEEN="waits in [Pending] ($v)"
+    return 0
   fi
-  if [ "$BI_LOGPATH" != /dev/full ] && [ -f "$BI_LOGPATH" ]; then
-    miss "$1: a file appeared at the LogFile path"
-  fi
+  return 1
 }
 
 # One row: the settings file, the start, the prompt in time, an answer
 # typed and logged, then "Stop" from a second start.
 run_row() {  # ROW
   # ASCII typed (xdotool may lose a non-ASCII letter); pastes bring UTF-8.
-  local row=$1 typed="answer of $1" t0 t1 ms size0 field
+  local row=$1 typed="answer of $1" t0 ms size0 field
   rm -f "$LOG"
   mkdir -p "$(dirname "$INI")"
   make_ini "$row"
@@ -147,17 +160,19 @@ run_row() {  # ROW
   esac
   keys alt+w ctrl+a BackSpace
   type_text "$typed"
-  read_prompt
-  expect_eq "$row: typed" "$(val field)" "$typed"
+  expect_prompt "$row: typed" "$typed" field
+  local t_l
+  t_l=$(now)
   keys alt+l
   wait_no_prompt 10 || { miss "$row: Log this did not close the prompt"; return; }
-  t1=$(now)
-  expect_kept "$row" "$typed" "$t0" "$t1"
+  expect_kept "$row" "$typed" "$t0"
   vek_alive && pass "$row: keeps running" || miss "$row: ended after the answer"
   case $row in
-    minutes_huge) expect_eq "$row: Minutes clamped to the int range" "$(mark Minutes)" 2147483647 ;;
-    minutes_below_int) expect_eq "$row: Minutes clamped to the int range" "$(mark Minutes)" -2147483648 ;;
+    minutes_huge) expect_output "$row: Minutes clamped to the int range" 2147483647 mark Minutes ;;
+    minutes_below_int) expect_output "$row: Minutes clamped to the int range" -2147483648 mark Minutes ;;
     ten_mb | sections | long_line)
+      # The marks come last: the file is whole once they are in.
+      wait_marks "$t_l"
       local size1
       size1=$(stat -c %s "$INI")
       ((size1 >= size0)) && pass "$row: the rest of the file kept ($size0 -> $size1 bytes)" ||
@@ -195,6 +210,8 @@ paste_row() {  # NAME PASTE...
   say "$name: the prompt closed $(((t1 - t0) / 1000000)) ms after Log this"
   end_pid "$clip"
   : >"$S/clipowner.log"
+  # The record comes in one write, a moment after the prompt has gone.
+  wait_until "$CHECK_WAIT" test -s "$LOG" || miss "$name: nothing in the log"
   lines=$(tr -cd '\n' <"$LOG" | wc -c)
   expect_eq "$name: one record, one line" "$lines/$(tr -cd '\r' <"$LOG" | wc -c)" 1/1
   BI_LOGGED=$(tr -d '\r\n' <"$LOG")

@@ -1,6 +1,8 @@
 # No tray at all (GNOME without its extension looks the same), German: the
 # notice tells once how to reach the prompt; a second start opens it; after
 # a crash (kill -9) the next start recovers the lock and still hands over.
+lock_held_by() { [ "$(head -1 "$XDG_RUNTIME_DIR/vek.lock" 2>/dev/null)" = "$1" ]; }
+
 scenario() {
   local t
   t=$(now)
@@ -17,7 +19,9 @@ scenario() {
   kill -9 "$VEK_PID"
   wait "$VEK_PID" 2>/dev/null
   vek_start LC_ALL=de_DE.UTF-8
-  sleep 1
+  # The second start only once the first holds the lock, or it would be
+  # the first itself.
+  wait_until "$CHECK_WAIT" lock_held_by "$VEK_PID" || fail "the lock was not taken over"
   vek_second LC_ALL=de_DE.UTF-8
   expect_eq "second start after a crash" "$SECOND_RC" 0
   wait_prompt 5 || fail "the second start opened no prompt"

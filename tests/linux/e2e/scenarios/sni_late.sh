@@ -7,8 +7,9 @@ scenario() {
   mkdir -p "$(dirname "$INI")"
   printf '[VEK]\r\nLastCheck=%s\r\nQuitTime=%s\r\n' "$((t - 60))" "$((t - 60))" >"$INI"
   vek_start
-  wait_for 10 test -s "$LOG" -o -n "$(mark LogFile 2>/dev/null)"
-  sleep 1
+  # The start has looked for a tray once the core has begun (LogFile is
+  # written then).
+  wait_for "$CHECK_WAIT" grep -q '^LogFile=' "$INI" || fail "the program did not start"
   sni_tray
   wait_for 10 has_sni_item || fail "the late host never got the item"
   item=$(sni_item)

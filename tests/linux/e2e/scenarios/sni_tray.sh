@@ -16,9 +16,12 @@ scenario() {
   expect_log "quit marker first" "$LOG" "$quit" "$quit" $'@STAMP@\t-quit-\r\n\r\n'
   wait_for 10 has_sni_item || miss "the item was not registered with the watcher"
   item=$(sni_item)
-  sleep 1.7
+  wait_prompt_live || fail "the prompt never came alive"
+  local t_esc
+  t_esc=$(now)
   keys Escape
   wait_no_prompt 5 || fail "Esc did not close the live prompt"
+  wait_marks "$t_esc"  # the marks come last: a record would be in by then
   expect_log "Esc logs nothing" "$LOG" "$quit" "$quit" $'@STAMP@\t-quit-\r\n\r\n'
 
   sni_activate "$item"
@@ -29,14 +32,20 @@ scenario() {
   local clip=$LE_LAST
   wait_for 5 grep -q '^ready' "$S/clipowner.log" || fail "nothing on the clipboard"
   keys ctrl+a BackSpace ctrl+v
+  local t_ret
+  t_ret=$(now)
   keys Return
   wait_no_prompt 5 || fail "Enter did not close the prompt"
+  # Once the marks are in, the moment bounds the stamp too.
+  wait_marks "$t_ret"
   t1=$(now)
   end_pid "$clip"
   expect_log "the answer in UTF-8" "$LOG" "$t0" "$t1" \
     "$(stamp $quit)"$'\t-quit-\r\n\r\n@STAMP@\tZürich besuchen\r\n'
 
-  sleep 1.1
+  # The end of the session in a later second than the answer's QuitTime,
+  # so the check below tells the two apart.
+  wait_clock_past "$(mark QuitTime)"
   t2=$(now)
   kill -TERM "$VEK_PID"
   vek_wait_exit 5 || miss "SIGTERM did not end the program"

@@ -16,16 +16,17 @@ scenario() {
   expect_eq "Log this disabled in the guard" "$(val 'Log this.enabled')" 0
   expect_eq "home page live in the guard" "$(val 'Home page.enabled')" 1
   [ -n "$(prompt_window)" ] && pass "Enter and Esc in the guard leave it open" || miss "closed in the guard"
-  sleep 1.7
-  read_prompt
-  expect_eq "alive after 1.5 s" "$(val answer.enabled)/$(val 'Stop.enabled')" "1/1"
+  expect_prompt "alive after 1.5 s" "1 / 1" answer.enabled Stop.enabled
   expect_eq "no focus set by an automatic prompt" "$(val focus)" none
-  expect_eq "beeps: at opening and when alive" "$(bells)" 2
+  expect_output "beeps: at opening and when alive" 2 bells
   screenshot prompt-en
   keys alt+w  # the question's accelerator leads to the field
   type_text "Mail"
   keys Return
   wait_no_prompt 5 || fail "Enter did not close the prompt"
+  # The program stamps and marks a moment after its prompt has gone: once
+  # the marks are in, the moment bounds them all.
+  wait_marks "$t0"
   t1=$(now)
   expect_log "log after the first answer" "$LOG" "$t0" "$t1" $'@STAMP@\tMail\r\n'
   expect_mark LastCheck "$t0" "$t1"
@@ -41,10 +42,12 @@ scenario() {
   bells0=$(bells)
   keys ctrl+a BackSpace
   type_text "m"
-  read_prompt
-  expect_eq "completion by the core's rule" "$(val field) / $(val selection)" "mail / 1 4"
+  expect_prompt "completion by the core's rule" "mail / 1 4" field selection
+  local t_d
+  t_d=$(now)
   keys alt+d
   wait_no_prompt 5 || fail "Alt+D did not close the prompt"
+  wait_marks "$t_d"  # the marks come last: a record would be in by then
   expect_log "Don't log this writes nothing" "$LOG" "$t0" "$t1" $'@STAMP@\tMail\r\n'
   expect_eq "a prompt on request never beeps" "$(bells)" "$bells0"
 
