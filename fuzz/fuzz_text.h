@@ -6,7 +6,10 @@
 
 namespace fuzz_text {
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+// The blanks the INI layer trims, Ctrl-Z among them.
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
+}
 
 // A section or key name: letters, digits and '_', 1 to 12 of them.
 inline std::string Name(FuzzedDataProvider& data) {

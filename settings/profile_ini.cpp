@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "ini_text.h"
 #include "profile_file.h"
@@ -48,7 +49,7 @@ IniText::Edit ComposeWrite(const char* data, size_t size, void* context, IniText
   IniText::Edit edit =
       IniText::Compose(text.data(), text.size(), request.section, request.key, value, composed);
   if (edit != IniText::Edit::Changed) return edit;
-  bytes = text.FileBytes(static_cast<IniText::Bytes&&>(composed));
+  bytes = text.FileBytes(std::move(composed));
   return bytes.failed() ? IniText::Edit::Failed : IniText::Edit::Changed;
 }
 
