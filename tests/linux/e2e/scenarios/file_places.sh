@@ -16,7 +16,7 @@ UP_USER=65534  # nobody, and its group
 # (a private mount, so nothing shared is touched) where another user (root)
 # has made /tmp/runtime-nobody first: a folder of theirs, or a link to one.
 up_as_user() {
-  UP_CMD=(setpriv --reuid=$UP_USER --regid=$UP_USER --clear-groups)
+  UP_CMD=(setpriv "--reuid=$UP_USER" "--regid=$UP_USER" --clear-groups)
   [ -n "${UP_PLANT:-}" ] || return 0
   # shellcheck disable=SC2016  # expanded by the inner shell
   UP_CMD=(unshare -m sh -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 97
