@@ -63,7 +63,6 @@ TrayNotice::TrayNotice(const QString& title, const QString& text, quintptr iconW
 
   dockPoll_.setInterval(kPollMs);
   connect(&dockPoll_, &QTimer::timeout, this, &TrayNotice::OnDockPoll);
-  QTimer::singleShot(kShownMs, this, &QWidget::close);
 }
 
 void TrayNotice::ShowBesideIcon() {
@@ -90,7 +89,12 @@ QRect TrayNotice::IconOnScreen() const {
   if (tree != nullptr && size != nullptr && tree->parent != tree->root) {
     xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, window, tree->root, 0, 0), nullptr);
-    if (at != nullptr) result = QRect(at->dst_x, at->dst_y, size->width, size->height);
+    // The X server counts device pixels; Qt places windows in its own.
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    if (at != nullptr) {
+      result = QRect(QPoint(qRound(at->dst_x / ratio), qRound(at->dst_y / ratio)),
+                     QSize(qRound(size->width / ratio), qRound(size->height / ratio)));
+    }
     std::free(at);
   }
   std::free(tree);
@@ -119,6 +123,7 @@ void TrayNotice::ShowAt(const QRect& icon) {
   at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - height()));
   move(at);
   show();
+  QTimer::singleShot(kShownMs, this, &QWidget::close);
 }
 
 bool TrayNotice::eventFilter(QObject* watched, QEvent* event) {
