@@ -23,8 +23,8 @@ click-ctl 1
 wait-no-prompt gone 5000
 clock after
 END
-  close_moments b a
   INI=$dir/Diary.INI LOG=$dir/Diary.LOG
+  close_moments b a
   log_expect "answer $b $a Renamed"
   # A second start opens the running copy's prompt; "Stop" there.
   (cd "$dir" && exec timeout 20 wine 'C:\diary\Diary.exe') >>"$S/vek-second.out" 2>&1
