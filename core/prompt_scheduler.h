@@ -33,8 +33,10 @@ class PromptScheduler {
   void PromptCameAlive();
   PromptOrigin CurrentOrigin() const { return origin_; }
   bool PromptOpen() const { return promptOpen_; }
-  // How the prompt reads the recent answers it lists.
+  // How the prompt reads the recent answers it lists, and compares them
+  // with what is typed.
   TextEncoding Encoding() const { return encoding_; }
+  TextCompare Compare() const { return same_; }
 
  private:
   void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,

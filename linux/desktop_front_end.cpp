@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "case_fold.h"
 #include "prompt_dialog.h"
 #include "settings_file.h"
 #include "text.h"
@@ -48,7 +47,7 @@ void ShowNoTrayNotice() {
 Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
 
 DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
-    : instance_(instance), scheduler_(*this, clock_, CaseFold::Compare, kTextEncoding) {
+    : instance_(instance), scheduler_(*this, clock_, kCompare, kTextEncoding) {
   tick_.setInterval(TickMs());
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "case_fold.h"
 #include "front_end.h"
 #include "prompt_scheduler.h"
 #include "session_end.h"
@@ -25,6 +26,9 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   // The program's text is UTF-8; answers from a settings file of VEK.EXE
   // read as Windows-1252.
   static constexpr TextEncoding kTextEncoding = TextEncoding::Utf8;
+  // Answers are one when they differ only in case, beyond ASCII too, as in
+  // VEK.EXE's list and the report's groups.
+  static constexpr TextCompare kCompare = CaseFold::Compare;
 
   explicit DesktopFrontEnd(SingleInstance& instance);
 

@@ -158,7 +158,7 @@ void PromptDialog::OnAnswerEdited() {
                                   AnswerText::ByteOffset(text, end),
                                   static_cast<int>(text.toUtf8().size()),
                                   AnswerText::ToAnswerBytes(text).constData(), shown_,
-                                  AsciiCompareNoCase, &result)) {
+                                  scheduler_.Compare(), &result)) {
     return;
   }
   const QByteArray completed(result.newText);

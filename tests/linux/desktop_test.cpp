@@ -137,7 +137,7 @@ class DesktopTest : public QObject {
     QFile::remove(log_);
     SettingsFile::UsePath(ini_.constData());
     frontEnd_ = DialogFrontEnd();
-    scheduler_ = new PromptScheduler(frontEnd_, clock_, AsciiCompareNoCase, DesktopFrontEnd::kTextEncoding);
+    scheduler_ = new PromptScheduler(frontEnd_, clock_, DesktopFrontEnd::kCompare, DesktopFrontEnd::kTextEncoding);
     frontEnd_.scheduler = scheduler_;
     WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\n[Latest]\r\n"
              "Job0=Programming\r\nJob1=Reading\r\nJob2=proof reading\r\nJob3=Über den Wolken\r\n");
@@ -325,7 +325,7 @@ class DesktopTest : public QObject {
     std::remove(log.constData());
     WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\nLogFile=" + log +
              "\r\n[Latest]\r\nJob0=K\xE4se kaufen\r\nJob1=Mail\r\nJob2=Stra\xDF" "e \x80 5\r\n");
-    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase, DesktopFrontEnd::kTextEncoding);
+    PromptScheduler scheduler(frontEnd_, clock_, DesktopFrontEnd::kCompare, DesktopFrontEnd::kTextEncoding);
     frontEnd_.scheduler = &scheduler;
     scheduler.Start(SettingsFile::LoadOptions(), log_.constData());
     frontEnd_.script = [&](PromptDialog& d) {
@@ -344,6 +344,26 @@ class DesktopTest : public QObject {
     QVERIFY(ini.find("LogFile=" + log.toStdString() + "\r\n") != std::string::npos);
     QCOMPARE(ini.substr(ini.find("Job0=")), jobs.toStdString());
     QVERIFY(ini.find("\xEF\xBF\xBD") == std::string::npos);  // no U+FFFD anywhere
+  }
+
+  // "Büro" and "BÜRO" are one answer in the list, as in VEK.EXE's and in the
+  // report's groups: logging one drops the other's older slot.
+  void recentAnswersFoldCaseBeyondAscii() {
+    const QByteArray log = QFile::encodeName(dir_.path()) + "/fold.log";
+    std::remove(log.constData());
+    WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\nLogFile=" + log +
+             "\r\n[Latest]\r\nJob0=Mail\r\nJob1=B\xC3\x9CRO\r\nJob2=Caf\xC3\xA9\r\n");
+    PromptScheduler scheduler(frontEnd_, clock_, DesktopFrontEnd::kCompare, DesktopFrontEnd::kTextEncoding);
+    frontEnd_.scheduler = &scheduler;
+    scheduler.Start(SettingsFile::LoadOptions(), log_.constData());
+    frontEnd_.script = [&](PromptDialog& d) {
+      Field(d)->setText(QString::fromUtf8("Büro"));
+      Button(d, "logThis")->click();
+    };
+    scheduler.Ask(PromptOrigin::OnRequest);
+    const std::string ini = Ini();
+    QCOMPARE(ini.substr(ini.find("Job0=")),
+             std::string("Job0=B\xC3\xBCro\r\nJob1=Mail\r\nJob2=Caf\xC3\xA9\r\n"));
   }
 
   void positionsBetweenUtf16AndUtf8_data() {
