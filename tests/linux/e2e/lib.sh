@@ -313,7 +313,6 @@ wait_marks() {  # SINCE
 
 # Until the clock has passed MOMENT: a later mark is then another second.
 wait_clock_past() { wait_until 5 clock_past "$1"; }
-clock_past() { (($(now) > $1)); }
 
 has_sni_item() { [ -n "$(sni_item)" ]; }
 has_x11_icon() { [ -n "$(x11_icon_centre)" ]; }
