@@ -7,8 +7,9 @@ native=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev)
 # The sanitize preset: clang with its sanitizer and libFuzzer runtimes.
 sanitize=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686)
-# libx11-dev: the end-to-end tests count beeps with a small X client.
-wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev)
+# libx11-dev: the end-to-end tests count beeps with a small X client;
+# strace holds up the program's writes in their slow-disk runs.
+wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev strace)
 
 # vek-report: its libraries, the fuzzer and the browser its HTML page is tested in.
 report=(libcli11-dev nlohmann-json3-dev chromium-headless-shell)

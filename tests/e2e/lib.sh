@@ -136,7 +136,7 @@ e2e_cleanup() {
 # Sets up the scenario's prefix, folder and display; called by run.sh.
 e2e_begin() {
   E2E_NAME=$1
-  S=$E2E_WORK/$E2E_NAME
+  S=${E2E_OUT:-$E2E_WORK}/$E2E_NAME
   e2e_wine_env
   if [ -d "$S/prefix" ]; then  # a left-over of an interrupted run
     WINEPREFIX=$S/prefix wineserver -k 2>/dev/null
@@ -293,7 +293,17 @@ close_moments() {  # VAR_BEFORE VAR_AFTER
 # Starts VEK.EXE in its folder, like a double click; extra arguments are
 # environment settings for it (e.g. LC_ALL=de_DE.UTF-8).
 vek_start() {
-  (cd "$VEK_DIR" && exec env "$@" wine "$VEK_WIN") >>"$S/vek.out" 2>&1 &
+  local run=(wine "$VEK_WIN")
+  if [ -n "${E2E_SLOW_DISK:-}" ]; then
+    # Each write to its log waits first (strace's fault injection), as on a
+    # slow disk or a busy machine; what it writes to its settings file
+    # after a record comes later with it. (Not each write to the settings
+    # file: the profile functions write it a line at a time.)
+    run=(strace -f --seccomp-bpf -qq -o /dev/null -P "$VEK_DIR/VEK.LOG"
+         -e trace=write,pwrite64,writev
+         -e inject=write,pwrite64,writev:delay_enter=$((E2E_SLOW_DISK * 1000)) "${run[@]}")
+  fi
+  (cd "$VEK_DIR" && exec env "$@" "${run[@]}") >>"$S/vek.out" 2>&1 &
   VEK_PID=$!
   E2E_BG_PIDS+=($VEK_PID)
 }
@@ -372,15 +382,16 @@ vek_second() {
 }
 
 # A second start, which opens the running copy's prompt, then "Stop" in it;
-# waits up to 10 s for the program to end (VEK_RC).
+# waits up to 30 s for the program to end (VEK_RC). The bounds are wide:
+# the copy may still be writing a large settings file when asked.
 vek_second_stop() {
   vek_second
   drv <<'END'
-wait-prompt p 10000
+wait-prompt p 30000
 click-ctl 3
 wait-no-prompt gone 5000
 END
-  vek_wait_exit 10
+  vek_wait_exit 30
 }
 
 # The Linux vek-report (VEK_REPORT_NATIVE) a scenario compares with; a

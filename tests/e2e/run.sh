@@ -4,11 +4,15 @@
 #   run.sh --work DIR --template
 #       builds the template prefix that every scenario copies (once per run)
 #   run.sh --work DIR --exe VEK.EXE --driver vek_e2e_driver.exe [-j N]
-#          [--tick-exe VEK_TICK.EXE] [--scenarios FOLDER] [SCENARIO...]
+#          [--tick-exe VEK_TICK.EXE] [--slow-disk MS] [--scenarios FOLDER]
+#          [SCENARIO...]
 #       runs the scenarios (default: all in FOLDER, default scenarios/), N at a time
 #       (default: the number of cores), each in its own prefix and display,
 #       and builds the template first if it is missing; --tick-exe names
-#       the test copy whose tick the scenarios about the tick shorten
+#       the test copy whose tick the scenarios about the tick shorten;
+#       --slow-disk holds up each write of the program to its log (in its
+#       folder) by MS milliseconds (the scenarios' folders then go into
+#       DIR/slow-disk/)
 #
 # CTest runs one scenario per test after a template fixture. Each scenario
 # leaves its log, the driver's output, copies of the files and screenshots
@@ -16,7 +20,7 @@
 set -uo pipefail
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-E2E_WORK="" E2E_EXE="" E2E_DRIVER="" E2E_TICK_EXE="" E2E_TEMPLATE=0 jobs=$(nproc)
+E2E_WORK="" E2E_EXE="" E2E_DRIVER="" E2E_TICK_EXE="" E2E_SLOW_DISK="" E2E_TEMPLATE=0 jobs=$(nproc)
 E2E_SCENARIOS=$E2E_HERE/scenarios
 names=()
 while [ $# -gt 0 ]; do
@@ -25,6 +29,7 @@ while [ $# -gt 0 ]; do
     --exe) E2E_EXE=$2; shift 2 ;;
     --driver) E2E_DRIVER=$2; shift 2 ;;
     --tick-exe) E2E_TICK_EXE=$(realpath "$2"); shift 2 ;;
+    --slow-disk) E2E_SLOW_DISK=$2; shift 2 ;;
     --template) E2E_TEMPLATE=1; shift ;;
     --scenarios) E2E_SCENARIOS=$(cd "$2" && pwd); shift 2 ;;
     -j) jobs=$2; shift 2 ;;
@@ -35,7 +40,10 @@ done
 [ -n "$E2E_WORK" ] || { echo "--work is required" >&2; exit 2; }
 mkdir -p "$E2E_WORK"
 E2E_WORK=$(cd "$E2E_WORK" && pwd)
-export E2E_HERE E2E_WORK E2E_EXE E2E_DRIVER E2E_TICK_EXE
+# Where the scenarios' folders go.
+E2E_OUT=$E2E_WORK${E2E_SLOW_DISK:+/slow-disk}
+mkdir -p "$E2E_OUT"
+export E2E_HERE E2E_WORK E2E_EXE E2E_DRIVER E2E_TICK_EXE E2E_SLOW_DISK E2E_OUT
 
 # shellcheck source=lib.sh
 source "$E2E_HERE/lib.sh"
@@ -74,15 +82,15 @@ fi
 # Several: each in its own process, N at a time; a summary at the end.
 start=$(date +%s)
 printf '%s\n' "${names[@]}" |
-  xargs -P "$jobs" -I{} bash -c '"$0" --work "$1" --exe "$2" --driver "$3" --scenarios "$4" "$5" >"$1/$5.out" 2>&1' \
-    "$0" "$E2E_WORK" "$E2E_EXE" "$E2E_DRIVER" "$E2E_SCENARIOS" {}
+  xargs -P "$jobs" -I{} bash -c '"$0" --work "$1" --exe "$2" --driver "$3" --scenarios "$4" "$5" >"$6/$5.out" 2>&1' \
+    "$0" "$E2E_WORK" "$E2E_EXE" "$E2E_DRIVER" "$E2E_SCENARIOS" {} "$E2E_OUT"
 failed=0
 for name in "${names[@]}"; do
-  if grep -q "^PASS $name" "$E2E_WORK/$name.out"; then
+  if grep -q "^PASS $name" "$E2E_OUT/$name.out"; then
     echo "PASS $name"
   else
     echo "FAIL $name:"
-    grep -E '^FAIL' "$E2E_WORK/$name.out" | sed 's/^/    /'
+    grep -E '^FAIL' "$E2E_OUT/$name.out" | sed 's/^/    /'
     failed=$((failed + 1))
   fi
 done

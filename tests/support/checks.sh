@@ -55,6 +55,13 @@ wait_until() {  # SECONDS COMMAND...
   done
 }
 
+# The clock is past MOMENT (whole seconds), by a fifth of a second: a
+# program's time() may read a coarse clock, which lags the shell's by up
+# to a timer tick, and would still give MOMENT just after the second turned.
+clock_past() {  # MOMENT
+  (($(date +%s%N) >= ($1 + 1) * 1000000000 + 200000000))
+}
+
 # A value that comes a moment after an action: COMMAND's output, read
 # until it is EXPECTED, up to CHECK_WAIT seconds; the miss shows the last
 # output read.

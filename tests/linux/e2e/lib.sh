@@ -65,7 +65,7 @@ le_cleanup() {
 # The scenario's folder, home, display and session bus.
 le_begin() {
   LE_NAME=$1
-  S=$LE_WORK/$LE_NAME
+  S=${LE_OUT:-$LE_WORK}/$LE_NAME
   rm -rf "$S"
   mkdir -p "$S/home" "$S/runtime"
   chmod 700 "$S/runtime"
@@ -178,7 +178,17 @@ click_x11_icon() {
 # ---------------------------------------------------------------- the program
 
 vek_start() {  # [ENV=VALUE...]
-  bg vek env "$@" "$LE_VEK"
+  local run=("$LE_VEK")
+  if [ -n "${LE_SLOW_DISK:-}" ]; then
+    # Each write to its log, and each rename onto its settings file, waits
+    # first (strace's fault injection), as on a slow disk or a busy
+    # machine. VEK_PID is then strace's, which ends with the program.
+    run=(strace -f --seccomp-bpf -qq -o /dev/null -P "$INI" -P "$LOG"
+         -e trace=write,pwrite64,writev,rename,renameat,renameat2
+         -e inject=write,pwrite64,writev,rename,renameat,renameat2:delay_enter=$((LE_SLOW_DISK * 1000))
+         "$LE_VEK")
+  fi
+  bg vek env "$@" "${run[@]}"
   VEK_PID=$LE_LAST
 }
 
@@ -303,7 +313,6 @@ wait_marks() {  # SINCE
 
 # Until the clock has passed MOMENT: a later mark is then another second.
 wait_clock_past() { wait_until 5 clock_past "$1"; }
-clock_past() { (($(now) > $1)); }
 
 has_sni_item() { [ -n "$(sni_item)" ]; }
 has_x11_icon() { [ -n "$(x11_icon_centre)" ]; }
