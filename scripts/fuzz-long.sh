@@ -59,7 +59,7 @@ for name in "${names[@]}"; do
   files=$(find "$work/$name" -type f | wc -l)
   reached=$("${exes[$name]}" -runs=0 -rss_limit_mb=2048 "$work/$name" "$root/fuzz/corpus/$name" 2>&1 |
     grep -o 'INITED cov: [0-9]* ft: [0-9]*' | sed 's/INITED //') || reached="cov: ? (the corpus did not read through)"
-  echo "$name: $total runs, $reached, $files inputs found, $found findings" \
+  echo "$name: $total runs, $reached, corpus of $files files, $found findings" \
        "(logs: $work/$name.log, $work/$name.logs/; findings: $work/$name.found/)"
   [ "$found" -eq 0 ] || status=1
 done
