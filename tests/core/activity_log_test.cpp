@@ -559,7 +559,9 @@ TEST_F(ActivityLogTest, ReadOnlySettingsFileWritesTheWaitingRecordsOnce) {
 // lost. A kill inside the log's write may leave one torn line before them.
 TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
   const int count = PendingRecords::kMostWaiting;
-  const int kRuns = 40;
+  // Where the kills land depends on the machine's load: the runs go on,
+  // within a bound, until enough of them came after the flush.
+  const int kRuns = 40, kMostRuns = 120, kAfterTheFlush = kRuns / 10 + 1;
   std::vector<std::string> values, lines;
   for (int i = 0; i < count; ++i) {
     std::string answer = "Answer " + std::to_string(i);
@@ -585,7 +587,8 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
   std::mt19937 random(20261225);
   std::uniform_real_distribution<double> scale(std::log(50.0), std::log(took * 1.25 + 100));
   int kills = 0, betweenFlushAndClear = 0, twice = 0, lost = 0, torn = 0;
-  for (int run = 0; run < kRuns; ++run) {
+  int run = 0;
+  for (; run < kMostRuns && (run < kRuns || betweenFlushAndClear < kAfterTheFlush); ++run) {
     WriteBytes(ini_, pending);
     std::remove(log_.c_str());
     int delay = static_cast<int>(std::exp(scale(random)));
@@ -625,13 +628,13 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
     EXPECT_EQ(ActivityLog::PendingCount(), 0);
     EXPECT_EQ(ReadBytes(ini_).find("=\"A"), std::string::npos) << "an answer stays in [Pending]";
   }
-  std::printf("%d kills, %d between the log's flush and the end of clearing [Pending]; "
+  std::printf("%d runs, %d kills, %d between the log's flush and the end of clearing [Pending]; "
               "runs with a record twice: %d, with one lost: %d, torn lines: %d\n",
-              kills, betweenFlushAndClear, twice, lost, torn);
+              run, kills, betweenFlushAndClear, twice, lost, torn);
   EXPECT_EQ(twice, 0);
   EXPECT_EQ(lost, 0);
   // Enough kills must land after the flush, or the test proved nothing.
-  EXPECT_GT(betweenFlushAndClear, kRuns / 10);
+  EXPECT_GE(betweenFlushAndClear, kAfterTheFlush);
 }
 
 TEST_F(ActivityLogTest, NewLogIsPrivate) {

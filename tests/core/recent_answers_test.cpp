@@ -229,10 +229,14 @@ TEST_F(RecentAnswersTest, ChildPromotes) {
 TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
   const Slots full = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
   const Slots kept(full.begin(), full.end() - 1);
+  const Slots promoted = {"New", "A", "B", "C", "D", "E", "F", "G", "H", "I"};
   std::mt19937 random(20261222);
-  int killedBetween = 0, torn = 0;
+  // Where the kills land depends on the machine's load: the runs go on,
+  // within a bound, until some of them came between two writes.
+  constexpr int kRuns = 60, kMostRuns = 200;
+  int run = 0, killedBetween = 0, torn = 0;
   _putenv_s("VEK_PROMOTE_INI", ini_.c_str());
-  for (int run = 0; run < 60; ++run) {
+  for (; run < kMostRuns && (run < kRuns || killedBetween == 0); ++run) {
     Fill(full);
     int delay = std::uniform_int_distribution<int>(0, 30)(random);
     bool killed = test_support::KilledDuringChild("RecentAnswersTest.ChildPromotes", delay);
@@ -245,13 +249,12 @@ TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
       ASSERT_NE(std::find(after.begin(), after.end(), answer), after.end())
           << answer << " lost, killed after " << delay << " ms";
     }
-    if (killed && after != (Slots{"New", "A", "B", "C", "D", "E", "F", "G", "H", "I"})) {
-      ++killedBetween;
-    }
+    // Some writes done, not all: neither the list before nor the one after.
+    if (killed && after != full && after != promoted) ++killedBetween;
   }
   _putenv_s("VEK_PROMOTE_INI", "");
-  std::printf("kills between two writes: %d, files torn inside a write: %d\n", killedBetween,
-              torn);
+  std::printf("runs: %d, kills between two writes: %d, files torn inside a write: %d\n", run,
+              killedBetween, torn);
   EXPECT_EQ(0, torn);
   // Some kills must land between two writes, or the test proved nothing.
   EXPECT_GT(killedBetween, 0);
@@ -264,9 +267,13 @@ TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
 TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
   const Slots full = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
   const Slots kept(full.begin(), full.end() - 1);  // J drops out
+  const Slots promoted = {"New", "A", "B", "C", "D", "E", "F", "G", "H", "I"};
   std::mt19937 random(20261222);
-  int killedInside = 0;
-  for (int run = 0; run < 200; ++run) {
+  // Where the kills land depends on the machine's load and the disk: the
+  // runs go on, within a bound, until enough of them came between two writes.
+  constexpr int kRuns = 200, kMostRuns = 1000, kBetween = 11;
+  int run = 0, killedBetween = 0;
+  for (; run < kMostRuns && (run < kRuns || killedBetween < kBetween); ++run) {
     Fill(full);
     // Ten durable writes take a few milliseconds; the kills spread over them.
     int delay = std::uniform_int_distribution<int>(0, 8000)(random);
@@ -278,12 +285,12 @@ TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
           << answer << " lost, killed after " << delay << " us";
     }
     ASSERT_LE(after.size(), full.size());
-    if (killed && after != (Slots{"New", "A", "B", "C", "D", "E", "F", "G", "H", "I"})) {
-      ++killedInside;
-    }
+    // Some writes done, not all: neither the list before nor the one after.
+    if (killed && after != full && after != promoted) ++killedBetween;
   }
+  std::printf("runs: %d, kills between two writes: %d\n", run, killedBetween);
   // Some kills must land between two writes, or the test proved nothing.
-  EXPECT_GT(killedInside, 10);
+  EXPECT_GE(killedBetween, kBetween);
 }
 #endif
 

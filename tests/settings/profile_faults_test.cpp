@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -314,8 +315,11 @@ TEST_F(SettingsFolder, KillDuringWriteLeavesOldOrNewText) {
   const std::string textA = "[VEK]\r\n" + body + "Minutes=" + valueA + "\r\n";
   const std::string textB = "[VEK]\r\n" + body + "Minutes=" + valueB + "\r\n";
   std::mt19937 random(1222);
-  int killedInside = 0;
-  for (int run = 0; run < 200; ++run) {
+  // Where the kills land depends on the machine's load: the runs go on,
+  // within a bound, until some came between a temporary file and its rename.
+  constexpr int kRuns = 200, kMostRuns = 1000;
+  int run = 0, killedInside = 0;
+  for (; run < kMostRuns && (run < kRuns || killedInside == 0); ++run) {
     WriteBytes(path_, textA);
     int delay = std::uniform_int_distribution<int>(0, 3000)(random);
     bool killed = test_support::KilledDuring(
@@ -330,6 +334,8 @@ TEST_F(SettingsFolder, KillDuringWriteLeavesOldOrNewText) {
     ASSERT_TRUE(WriteKey("Silent", "0", path_));
     ASSERT_EQ(folder_.Names(), std::vector<std::string>{"vek.ini"}) << "leftover not removed";
   }
+  std::printf("runs: %d, kills between a temporary file and its rename: %d\n", run,
+              killedInside);
   // Some kills must have caught a write between its temporary file and the
   // rename, or the cleanup was never tried.
   EXPECT_GT(killedInside, 0);

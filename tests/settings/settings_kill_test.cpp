@@ -121,8 +121,9 @@ TEST_F(SettingsKill, Child) {
 TEST_F(SettingsKill, KillDuringWritesLosesNothing) {
   const std::string start = StartingFile();
   std::mt19937 random(20261225);
-  // Runs go on until this many kills came before the child had finished,
-  // within a bound.
+  // Runs go on until this many kills came before the child had finished and
+  // some caught it inside a write and between two writes, within a bound:
+  // where the kills land depends on the machine's load.
   constexpr int kKills = 80;
   constexpr int kMostRuns = 300;
 #ifdef _WIN32
@@ -135,7 +136,8 @@ TEST_F(SettingsKill, KillDuringWritesLosesNothing) {
   const char* const kDelayUnit = " us";
 #endif
   int killed = 0, insideAWrite = 0, amidTheWork = 0, losses = 0;
-  for (int run = 0; killed < kKills && run < kMostRuns; ++run) {
+  int run = 0;
+  for (; run < kMostRuns && (killed < kKills || insideAWrite == 0 || amidTheWork == 0); ++run) {
     WriteBytes(ini_, start);
     const int wait = delay(random);
 #ifdef _WIN32
@@ -166,11 +168,11 @@ TEST_F(SettingsKill, KillDuringWritesLosesNothing) {
 #ifdef _WIN32
   _putenv_s(kChildVariable, "");
 #endif
-  std::printf("kills: %d, inside a write (a temporary file left): %d, after some of the writes: "
+  std::printf("runs: %d, kills: %d, inside a write (a temporary file left): %d, after some of the writes: "
               "%d, kills that lost something: %d\n",
-              killed, insideAWrite, amidTheWork, losses);
+              run, killed, insideAWrite, amidTheWork, losses);
   EXPECT_EQ(0, losses);
-  EXPECT_EQ(kKills, killed);
+  EXPECT_GE(killed, kKills);
   // The kills must have caught writes in the middle, or the test proved nothing.
   EXPECT_GT(insideAWrite, 0);
   EXPECT_GT(amidTheWork, 0);

@@ -160,9 +160,16 @@ bool KilledDuringChild(const std::string& filter, int delayMs) {
   SetEnvironmentVariableA(kReadyVariable, nullptr);
   DWORD code = 0;
   if (started) {
-    if (WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0) Sleep(static_cast<DWORD>(delayMs));
+    // A child that ends without saying so (it skipped its test) is not
+    // waited for; one that starts slowly on a loaded machine is.
+    HANDLE either[] = {ready, child.hProcess};
+    if (WaitForMultipleObjects(2, either, FALSE, 60000) == WAIT_OBJECT_0) {
+      Sleep(static_cast<DWORD>(delayMs));
+    }
     TerminateProcess(child.hProcess, 99);
-    WaitForSingleObject(child.hProcess, 20000);
+    // Until the child is gone for certain: a check made while it still ran
+    // would race its writes.
+    WaitForSingleObject(child.hProcess, INFINITE);
     GetExitCodeProcess(child.hProcess, &code);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
