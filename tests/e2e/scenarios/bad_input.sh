@@ -61,6 +61,12 @@ scenario() {
   local row t0 t1 text
   local rows=(binary ten_mb sections long_line nul_bytes utf16 minutes_huge minutes_negative
               log_is_folder log_is_device log_missing_drive log_path_too_long long_jobs)
+  if [ -n "${E2E_SLOW_DISK:-}" ]; then
+    # With the log's writes held up, the huge settings files only add
+    # time: strace stops the program at each of its many writes to them.
+    rows=(binary nul_bytes utf16 minutes_huge minutes_negative log_is_folder log_is_device
+          log_missing_drive log_path_too_long long_jobs)
+  fi
   local typed=$'K\xe4se x'  # what the log holds for "Käse x" (code page 1252)
   find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o -type f -print |
     sort >"$S/files.before"

@@ -3,7 +3,6 @@
 # "QuitTime" holds that moment, whether the program waits or shows a
 # prompt.
 quit_time_after() { (($(ini_get VEK QuitTime) > $1)); }
-clock_after() { (($(now) > $1)); }
 
 scenario() {
   local t t0 t1 state
@@ -25,7 +24,7 @@ END
     # The end of the session in a later second than the first tick's
     # QuitTime, so the check below tells the two apart.
     wait_until "$CHECK_WAIT" quit_time_after "$t" || miss "($state) the first tick wrote no QuitTime"
-    wait_until 5 clock_after "$(ini_get VEK QuitTime)"
+    wait_until 5 clock_past "$(ini_get VEK QuitTime)"
     t0=$(now)
     wine wineboot --end-session >>"$S/wineboot.out" 2>&1
     t1=$(($(now) + 1))
