@@ -15,6 +15,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wine wineboot --init >/dev/null 2>&1
     wineserver -w
   fi
+  # A Wine server and services started by the program itself would keep its
+  # output open until the last Wine program of the prefix ends, and its test
+  # would last as long as the longest beside it: they start here, detached.
+  if wineserver -p10 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 [ "${1:-}" = --init ] && exit 0
