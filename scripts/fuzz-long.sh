@@ -62,5 +62,10 @@ for name in "${names[@]}"; do
   echo "$name: $total runs, $reached, corpus of $files files, $found findings" \
        "(logs: $work/$name.log, $work/$name.logs/; findings: $work/$name.found/)"
   [ "$found" -eq 0 ] || status=1
+  # A job stopped from outside ends early without a finding: say so.
+  if [ -n "$runs" ] && [ "$total" -lt "$runs" ]; then
+    echo "$name: stopped short of $runs runs (see the job logs)" >&2
+    status=1
+  fi
 done
 exit $status
