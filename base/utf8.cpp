@@ -82,24 +82,21 @@ bool IsValid(std::string_view bytes) {
   return true;
 }
 
-std::string FromWindows1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char ch : bytes) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      out += ch;
-    } else if (b < 0xA0) {
-      Append(out, kWindows1252High[b - 0x80]);
-    } else {
-      Append(out, b);
-    }
-  }
-  return out;
+std::uint32_t Windows1252Code(unsigned char b) {
+  return b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b;
 }
 
-std::string FromUtf8OrWindows1252(std::string_view bytes) {
-  return IsValid(bytes) ? std::string(bytes) : FromWindows1252(bytes);
+int FromWindows1252(const char* text, char* out, int size) {
+  if (size <= 0) return 0;
+  int length = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    char bytes[4];
+    int n = Encode(Windows1252Code(static_cast<unsigned char>(*p)), bytes);
+    if (length + n > size - 1) break;
+    for (int k = 0; k < n; ++k) out[length++] = bytes[k];
+  }
+  out[length] = '\0';
+  return length;
 }
 
 }  // namespace Utf8

@@ -28,10 +28,18 @@ int CharacterAt(const unsigned char* p, const unsigned char* end, std::uint32_t*
 // Whether all of `bytes` is valid UTF-8, character by character as above.
 bool IsValid(std::string_view bytes);
 
+// The code point a byte of Windows-1252 stands for.
+std::uint32_t Windows1252Code(unsigned char b);
+
 // Windows-1252 as UTF-8, every byte one character; the five bytes the code
 // page leaves undefined become the C1 control of the same number, as the
 // Windows conversion functions have them.
 std::string FromWindows1252(std::string_view bytes);
+
+// The same into a fixed buffer, for code that links no std::string (VEK.EXE):
+// whole characters only, cut before the first that would not fit with the
+// terminating NUL; returns the length written.
+int FromWindows1252(const char* text, char* out, int size);
 
 // Text either program may have written: as it is when valid UTF-8, else
 // every byte read as Windows-1252 (one stray byte decides for the whole

@@ -1,8 +1,6 @@
 #include "recent_answers.h"
 
-#include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "settings_file.h"
 #include "text.h"
@@ -46,14 +44,7 @@ void AsPlatformText(const char* value, TextEncoding encoding, char (&text)[kAnsw
     CopyText(text, kAnswerSize, value);
     return;
   }
-  const std::string utf8 = Utf8::FromWindows1252(value);
-  const unsigned char* start = reinterpret_cast<const unsigned char*>(utf8.data());
-  const unsigned char* end = start + utf8.size();
-  const unsigned char* p = start;
-  std::uint32_t code;
-  for (int n; (n = Utf8::CharacterAt(p, end, &code)) > 0 && p + n - start < kAnswerSize;) p += n;
-  utf8.copy(text, static_cast<std::size_t>(p - start));
-  text[p - start] = '\0';
+  Utf8::FromWindows1252(value, text, kAnswerSize);
 }
 
 bool WriteSlot(int slot, const char* value) {
