@@ -26,6 +26,34 @@ TEST(Utf8Test, EveryWindows1252ByteIsOneCharacter) {
             "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF");
 }
 
+// Into a fixed buffer: the same bytes as the std::string form while they
+// fit, and never half a character when they do not.
+TEST(Utf8Test, Windows1252IntoABufferKeepsWholeCharacters) {
+  struct Case {
+    const char* text;
+    int size;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"K\xE4se", 16, "K\xC3\xA4se"},
+      {"K\xE4se", 3, "K"},            // "ä" needs two bytes, one is left
+      {"K\xE4se", 4, "K\xC3\xA4"},
+      {"\x80x", 4, "\xE2\x82\xAC"},  // three bytes and the NUL
+      {"\x80x", 3, ""},
+      {"", 1, ""},
+  };
+  for (const Case& c : cases) {
+    char out[16] = "untouched";
+    int n = Utf8::FromWindows1252(c.text, out, c.size);
+    EXPECT_STREQ(out, c.expected) << c.text << " in " << c.size;
+    EXPECT_EQ(n, static_cast<int>(std::string(c.expected).size()));
+  }
+  char out[200];
+  const char* all = "\x80\x81\x9F\xA0\xFF plain";
+  Utf8::FromWindows1252(all, out, sizeof out);
+  EXPECT_EQ(out, Utf8::FromWindows1252(std::string(all)));
+}
+
 TEST(Utf8Test, Utf8StaysAndAnythingElseIsWindows1252) {
   EXPECT_EQ(Utf8::FromUtf8OrWindows1252("K\xC3\xA4se"), "K\xC3\xA4se");
   EXPECT_EQ(Utf8::FromUtf8OrWindows1252("K\xE4se"), "K\xC3\xA4se");
