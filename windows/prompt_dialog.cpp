@@ -86,8 +86,8 @@ void OnAnswerEdited(HWND dialog) {
   char text[kAnswerSize];
   GetDlgItemTextA(dialog, IDC_ANSWER, text, sizeof text);
   InlineCompletion::Result result;
-  if (!InlineCompletion::Complete(LOWORD(selection), HIWORD(selection), length, text, g_request->recent,
-                                  g_request->compare, &result)) {
+  if (!InlineCompletion::Complete(LOWORD(selection), HIWORD(selection), length, text,
+                                  g_request->recent, g_request->compare, &result)) {
     return;
   }
   g_completing = true;
