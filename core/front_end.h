@@ -12,17 +12,9 @@
 // StopTick came first.
 #pragma once
 #include "activity_log.h"
+#include "log_notice.h"
+#include "prompt_request.h"
 #include "types.h"
-
-// Why a prompt opens: the interval ran out, or the user asked for it.
-enum class PromptOrigin { Automatic, OnRequest };
-
-// What the user chose in a prompt.
-struct PromptDecision {
-  enum Action { DontLog, LogThis, Stop };
-  Action action = DontLog;
-  char answer[kAnswerSize] = "";  // the field's text, for LogThis
-};
 
 class FrontEnd {
  public:
@@ -32,15 +24,16 @@ class FrontEnd {
   virtual void Beep() = 0;            // the standard system beep
   virtual void StopTick() = 0;        // no tick until StartTick
   virtual void StartTick() = 0;       // one tick a minute, counted from now
-  // Shows the prompt modally and returns the user's decision once it has
-  // closed. A prompt that cannot be shown returns DontLog at once.
-  virtual PromptDecision RunPrompt() = 0;
+  // Shows the prompt the request describes, modally, and returns the
+  // user's decision once it has closed. A prompt that cannot be shown
+  // returns DontLog at once.
+  virtual PromptDecision RunPrompt(const PromptRequest& request) = 0;
   // Ends the run once control is back in the front end's own loop; called
   // after everything of the last prompt has been written.
   virtual void RequestStop() = 0;
   // The log took no record, so records wait for it: told once per outage,
   // without taking the focus (a notification by the tray icon), naming the
-  // log and why.
+  // log and why (ReasonFor).
   virtual void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) = 0;
   // How many records wait for the log (0 once none does), for the tooltip.
   virtual void ShowWaitingRecords(int count) = 0;

@@ -112,6 +112,18 @@ void PromptScheduler::Tick() {
   if (IntervalRunOut(now)) Ask(PromptOrigin::Automatic);
 }
 
+PromptRequest PromptScheduler::Request(PromptOrigin origin) const {
+  PromptRequest request;
+  request.origin = origin;
+  // Only a prompt the user did not ask for may meet keys typed elsewhere.
+  request.guarded = origin == PromptOrigin::Automatic;
+  request.guardMs = request.guarded ? kGuardMs : 0;
+  request.recent = RecentAnswers::Load(encoding_);
+  request.fieldLimit = kFieldLimit;
+  request.compare = same_;
+  return request;
+}
+
 void PromptScheduler::Ask(PromptOrigin origin) {
   // The prompt's modal loop still delivers tray clicks and hand-overs.
   if (promptOpen_) return;
@@ -121,7 +133,7 @@ void PromptScheduler::Ask(PromptOrigin origin) {
   if (origin == PromptOrigin::Automatic) BeepUnlessSilent();
   // The tick is stopped while the prompt is open, so prompts never stack.
   frontEnd_.StopTick();
-  PromptDecision decision = frontEnd_.RunPrompt();
+  PromptDecision decision = frontEnd_.RunPrompt(Request(origin));
   if (decision.action == PromptDecision::LogThis) LogAnswer(decision.answer);
 
   Timestamp now = clock_.Now();

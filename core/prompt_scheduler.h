@@ -31,12 +31,7 @@ class PromptScheduler {
   // From inside RunPrompt: the prompt's answer field and buttons have come
   // alive. An automatic prompt beeps again then, unless "Silent".
   void PromptCameAlive();
-  PromptOrigin CurrentOrigin() const { return origin_; }
   bool PromptOpen() const { return promptOpen_; }
-  // How the prompt reads the recent answers it lists, and compares them
-  // with what is typed.
-  TextEncoding Encoding() const { return encoding_; }
-  TextCompare Compare() const { return same_; }
 
  private:
   void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
@@ -44,6 +39,7 @@ class PromptScheduler {
   Timestamp Interval() const;
   bool IntervalRunOut(Timestamp now) const;
   void TakeFutureMarksAsNow(Timestamp now);
+  PromptRequest Request(PromptOrigin origin) const;
   void ReportLogState();
   void BeepUnlessSilent();
   void LogAnswer(const char* text);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 #include <vector>
 
@@ -93,8 +94,8 @@ void DesktopFrontEnd::StopTick() { tick_.stop(); }
 
 void DesktopFrontEnd::StartTick() { tick_.start(); }
 
-PromptDecision DesktopFrontEnd::RunPrompt() {
-  PromptDialog dialog(scheduler_);
+PromptDecision DesktopFrontEnd::RunPrompt(const PromptRequest& request) {
+  PromptDialog dialog(request, [this] { scheduler_.PromptCameAlive(); });
   return dialog.Run();
 }
 
@@ -105,15 +106,14 @@ void DesktopFrontEnd::RequestStop() {
 }
 
 void DesktopFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem problem) {
-  QString reason;
-  switch (problem) {
-    case ActivityLog::Problem::FolderMissing: reason = tr("Its folder is missing."); break;
-    case ActivityLog::Problem::NoAccess: reason = tr("It is locked or read-only."); break;
-    case ActivityLog::Problem::DiskFull: reason = tr("The disk is full."); break;
-    case ActivityLog::Problem::NotAFile: reason = tr("It is a folder, not a file."); break;
-    case ActivityLog::Problem::PathTooLong: reason = tr("Its path is too long."); break;
-    default: reason = tr("It cannot be written."); break;
-  }
+  // In LogReason's order.
+  static const char* const kReasons[] = {
+      QT_TR_NOOP("Its folder is missing."), QT_TR_NOOP("It is locked or read-only."),
+      QT_TR_NOOP("The disk is full."),      QT_TR_NOOP("It is a folder, not a file."),
+      QT_TR_NOOP("It cannot be written."),  QT_TR_NOOP("Its path is too long.")};
+  static_assert(std::size(kReasons) == static_cast<size_t>(LogReason::PathTooLong) + 1,
+                "one reason text per LogReason");
+  const QString reason = tr(kReasons[static_cast<int>(ReasonFor(problem))]);
   tray_.ShowNotice(tr("VEK cannot write its log"),
                    reason + ' ' +
                        tr("Your entries wait and go into the log as soon as it can take them:") +

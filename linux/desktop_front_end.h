@@ -41,7 +41,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void Beep() override;
   void StopTick() override;
   void StartTick() override;
-  PromptDecision RunPrompt() override;
+  PromptDecision RunPrompt(const PromptRequest& request) override;
   void RequestStop() override;
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
   void ShowWaitingRecords(int count) override;

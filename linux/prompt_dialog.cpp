@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "answer_text.h"
 #include "build_settings.h"
@@ -17,11 +18,11 @@ constexpr int kMinimumWidth = 360;
 
 }  // namespace
 
-PromptDialog::PromptDialog(PromptScheduler& scheduler)
+PromptDialog::PromptDialog(const PromptRequest& request, std::function<void()> cameAlive)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint),
-      scheduler_(scheduler),
-      shown_(RecentAnswers::Load(scheduler.Encoding())),
+      request_(request),
+      cameAlive_(std::move(cameAlive)),
       question_(tr("&What are you doing now?")),
       logThis_(tr("&Log this")),
       dontLog_(tr("&Don't log this")),
@@ -39,6 +40,9 @@ PromptDialog::PromptDialog(PromptScheduler& scheduler)
   answer_.setInsertPolicy(QComboBox::NoInsert);
   answer_.setAccessibleName(tr("What are you doing now?"));
   question_.setBuddy(&answer_);
+  // Characters, as the Windows field counts them: the paste of a whole
+  // document is cut there, and the prompt stays responsive.
+  answer_.lineEdit()->setMaxLength(request_.fieldLimit);
   logThis_.setObjectName(QStringLiteral("logThis"));
   dontLog_.setObjectName(QStringLiteral("dontLog"));
   stop_.setObjectName(QStringLiteral("stop"));
@@ -56,7 +60,7 @@ PromptDialog::PromptDialog(PromptScheduler& scheduler)
   link_.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   link_.setAccessibleName(QStringLiteral(VEK_HOME_PAGE_HOST));
   guard_.setSingleShot(true);
-  guard_.setInterval(kGuardMs);
+  guard_.setInterval(request_.guardMs);
   guard_.setObjectName(QStringLiteral("guard"));
 
   auto* buttons = new QHBoxLayout;
@@ -74,8 +78,10 @@ PromptDialog::PromptDialog(PromptScheduler& scheduler)
   layout->addLayout(home);
 
   InlineCompletion::ResetRememberedText();
-  for (int i = 0; i < shown_.count; ++i) answer_.addItem(QString::fromUtf8(shown_.entries[i]));
-  answer_.setEditText(QString::fromUtf8(shown_.Initial()));
+  for (int i = 0; i < request_.recent.count; ++i) {
+    answer_.addItem(QString::fromUtf8(request_.recent.entries[i]));
+  }
+  answer_.setEditText(QString::fromUtf8(request_.Initial()));
 
   connect(&guard_, &QTimer::timeout, this, &PromptDialog::OnGuardEnded);
   connect(&logThis_, &QPushButton::clicked, this, &PromptDialog::OnLogThis);
@@ -85,7 +91,7 @@ PromptDialog::PromptDialog(PromptScheduler& scheduler)
   connect(&link_, &QLabel::linkActivated, this, &PromptDialog::OnHomePage);
   connect(&logo_, &QToolButton::clicked, this, &PromptDialog::OnHomePage);
 
-  if (scheduler_.CurrentOrigin() == PromptOrigin::Automatic) {
+  if (request_.guarded) {
     SetLive(false);
     guard_.start();
   } else {
@@ -118,7 +124,7 @@ void PromptDialog::showEvent(QShowEvent* event) {
 // not follow into the field.
 void PromptDialog::OnGuardEnded() {
   SetLive(true);
-  scheduler_.PromptCameAlive();
+  cameAlive_();
 }
 
 void PromptDialog::Close(PromptDecision::Action action) {
@@ -136,9 +142,11 @@ void PromptDialog::OnDontLog() { Close(PromptDecision::DontLog); }
 
 void PromptDialog::OnStop() { Close(PromptDecision::Stop); }
 
-// Esc and the window manager's close: "Don't log this", once it is live.
+// Esc and the window manager's close. (Enter reaches the default button,
+// which Qt clicks only while it is enabled, as the rule asks.)
 void PromptDialog::reject() {
-  if (dontLog_.isEnabled()) OnDontLog();
+  PromptDecision::Action action;
+  if (ChoiceForKey(PromptKey::Escape, dontLog_.isEnabled(), &action)) Close(action);
 }
 
 // Every edit by the user (typing, deleting, pasting; not a pick from the
@@ -157,8 +165,8 @@ void PromptDialog::OnAnswerEdited() {
   if (!InlineCompletion::Complete(AnswerText::ByteOffset(text, start),
                                   AnswerText::ByteOffset(text, end),
                                   static_cast<int>(text.toUtf8().size()),
-                                  AnswerText::ToAnswerBytes(text).constData(), shown_,
-                                  scheduler_.Compare(), &result)) {
+                                  AnswerText::ToAnswerBytes(text).constData(), request_.recent,
+                                  request_.compare, &result)) {
     return;
   }
   const QByteArray completed(result.newText);

@@ -36,7 +36,7 @@ class WindowsFrontEnd : public FrontEnd {
   void StopTick() override { KillTimer(nullptr, g_tickTimer); }
   // A failed restart leaves no tick until a prompt on request restarts it.
   void StartTick() override { g_tickTimer = SetTimer(nullptr, 0, TickMs(), OnTick); }
-  PromptDecision RunPrompt() override;
+  PromptDecision RunPrompt(const PromptRequest& request) override;
   // Served by the message loop, after the scheduler has finished its sequence.
   void RequestStop() override { PostQuitMessage(0); }
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
@@ -47,22 +47,22 @@ SystemClock g_clock;
 WindowsFrontEnd g_frontEnd;
 PromptScheduler g_scheduler(g_frontEnd, g_clock, CompareNoCase);
 
-PromptDecision WindowsFrontEnd::RunPrompt() { return PromptDialog::RunPrompt(g_instance, g_scheduler); }
+void OnPromptAlive() { g_scheduler.PromptCameAlive(); }
+
+PromptDecision WindowsFrontEnd::RunPrompt(const PromptRequest& request) {
+  return PromptDialog::RunPrompt(g_instance, request, OnPromptAlive);
+}
 
 // A text of the string table in the user's language.
 void LoadText(UINT id, char* buffer, int size) {
   if (LoadStringA(g_instance, id, buffer, size) <= 0) buffer[0] = '\0';
 }
 
+// The string table holds the reasons in LogReason's order.
 UINT ReasonText(ActivityLog::Problem problem) {
-  switch (problem) {
-    case ActivityLog::Problem::FolderMissing: return IDS_FOLDER_MISSING;
-    case ActivityLog::Problem::NoAccess: return IDS_NO_ACCESS;
-    case ActivityLog::Problem::DiskFull: return IDS_DISK_FULL;
-    case ActivityLog::Problem::NotAFile: return IDS_NOT_A_FILE;
-    case ActivityLog::Problem::PathTooLong: return IDS_PATH_TOO_LONG;
-    default: return IDS_CANNOT_WRITE;
-  }
+  static_assert(IDS_PATH_TOO_LONG - IDS_FOLDER_MISSING == static_cast<int>(LogReason::PathTooLong),
+                "one reason text per LogReason, in its order");
+  return IDS_FOLDER_MISSING + static_cast<UINT>(ReasonFor(problem));
 }
 
 void WindowsFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem problem) {

@@ -13,40 +13,37 @@ namespace PromptDialog {
 namespace {
 
 constexpr UINT_PTR kWakeTimerId = 1;
-constexpr UINT kWakeDelayMs = 1500;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-constexpr WPARAM kFieldLimit = 1024;
 const int kLiveControls[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, IDC_ANSWER};
 
-// One prompt at a time: the scheduler that opened it, the user's choice, and
-// the entries as listed, for the completion.
-PromptScheduler* g_scheduler = nullptr;
+// One prompt at a time: what to show, whom to tell it came alive, whether
+// it has, and the user's choice.
+const PromptRequest* g_request = nullptr;
+void (*g_cameAlive)() = nullptr;
+bool g_live = false;
 PromptDecision g_decision;
-RecentAnswers::List g_shown;
 // True while the completion writes the field, so its own change is not
 // taken for the user's.
 bool g_completing = false;
 
 void EnableAnswer(HWND dialog) {
   for (int id : kLiveControls) EnableWindow(GetDlgItem(dialog, id), TRUE);
+  g_live = true;
 }
 
 BOOL OnInitDialog(HWND dialog) {
   InlineCompletion::ResetRememberedText();
-  g_shown = RecentAnswers::Load();
   HWND combo = GetDlgItem(dialog, IDC_ANSWER);
-  // Far more than the 79 characters an answer keeps, but a bound: the field
-  // fits a paste to its width a character at a time, and a paste of a whole
-  // document would hang the prompt.
-  SendMessageA(combo, CB_LIMITTEXT, kFieldLimit, 0);
-  for (int i = 0; i < g_shown.count; ++i) {
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(g_shown.entries[i]));
+  // The field fits a paste to its width a character at a time.
+  SendMessageA(combo, CB_LIMITTEXT, static_cast<WPARAM>(g_request->fieldLimit), 0);
+  for (int i = 0; i < g_request->recent.count; ++i) {
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(g_request->recent.entries[i]));
   }
-  if (g_shown.count > 0) SetDlgItemTextA(dialog, IDC_ANSWER, g_shown.Initial());
+  if (g_request->Initial()[0] != '\0') SetDlgItemTextA(dialog, IDC_ANSWER, g_request->Initial());
   InvalidateRect(dialog, nullptr, TRUE);
-  if (g_scheduler->CurrentOrigin() == PromptOrigin::Automatic) {
+  if (g_request->guarded) {
     // No focus either: the user may be typing elsewhere.
-    SetTimer(dialog, kWakeTimerId, kWakeDelayMs, nullptr);
+    SetTimer(dialog, kWakeTimerId, static_cast<UINT>(g_request->guardMs), nullptr);
   } else {
     EnableAnswer(dialog);
     SetFocus(combo);
@@ -63,11 +60,14 @@ void OnShowWindow(HWND dialog) {
 void OnWakeTimer(HWND dialog) {
   KillTimer(dialog, kWakeTimerId);
   EnableAnswer(dialog);
-  g_scheduler->PromptCameAlive();
+  g_cameAlive();
 }
 
 void Close(HWND dialog, PromptDecision::Action action) {
   g_decision.action = action;
+  if (action == PromptDecision::LogThis) {
+    GetDlgItemTextA(dialog, IDC_ANSWER, g_decision.answer, sizeof g_decision.answer);
+  }
   EndDialog(dialog, 1);
 }
 
@@ -78,11 +78,6 @@ INT_PTR OnCtlColorStatic(HWND dialog, WPARAM wParam, LPARAM lParam) {
   return static_cast<INT_PTR>(brush);
 }
 
-void OnLogThis(HWND dialog) {
-  GetDlgItemTextA(dialog, IDC_ANSWER, g_decision.answer, sizeof g_decision.answer);
-  Close(dialog, PromptDecision::LogThis);
-}
-
 void OnAnswerEdited(HWND dialog) {
   if (g_completing) return;
   HWND combo = GetDlgItem(dialog, IDC_ANSWER);
@@ -91,8 +86,8 @@ void OnAnswerEdited(HWND dialog) {
   char text[kAnswerSize];
   GetDlgItemTextA(dialog, IDC_ANSWER, text, sizeof text);
   InlineCompletion::Result result;
-  if (!InlineCompletion::Complete(LOWORD(selection), HIWORD(selection), length, text, g_shown,
-                                  CompareNoCase, &result)) {
+  if (!InlineCompletion::Complete(LOWORD(selection), HIWORD(selection), length, text,
+                                  g_request->recent, g_request->compare, &result)) {
     return;
   }
   g_completing = true;
@@ -108,19 +103,17 @@ void OpenHomePage() {
 void OnCommand(HWND dialog, WPARAM wParam) {
   // Buttons count only for a plain click: the whole word equals the id.
   // Enter and Esc arrive as buttons 1 and 2 even while the buttons are
-  // still disabled; they must not close an automatic prompt early.
-  if (wParam == IDC_LOG_THIS || wParam == IDC_DONT_LOG || wParam == IDC_STOP) {
-    if (!IsWindowEnabled(GetDlgItem(dialog, static_cast<int>(wParam)))) return;
-  }
+  // still disabled, so the two follow the keys' rule.
+  PromptDecision::Action action;
   switch (wParam) {
     case IDC_LOG_THIS:
-      OnLogThis(dialog);
+      if (ChoiceForKey(PromptKey::Enter, g_live, &action)) Close(dialog, action);
       return;
     case IDC_DONT_LOG:
-      Close(dialog, PromptDecision::DontLog);
+      if (ChoiceForKey(PromptKey::Escape, g_live, &action)) Close(dialog, action);
       return;
     case IDC_STOP:
-      Close(dialog, PromptDecision::Stop);
+      if (g_live) Close(dialog, PromptDecision::Stop);
       return;
   }
   WORD id = LOWORD(wParam);
@@ -151,8 +144,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-PromptDecision RunPrompt(HINSTANCE instance, PromptScheduler& scheduler) {
-  g_scheduler = &scheduler;
+PromptDecision RunPrompt(HINSTANCE instance, const PromptRequest& request, void (*cameAlive)()) {
+  g_request = &request;
+  g_cameAlive = cameAlive;
+  g_live = false;
   g_decision = PromptDecision();
   // A template that cannot be loaded returns at once, deciding nothing.
   DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROMPT), nullptr, DialogProc, 0);

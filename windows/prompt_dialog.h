@@ -5,15 +5,12 @@
 #include <windows.h>
 
 #include "front_end.h"
-#include "prompt_scheduler.h"
 
 namespace PromptDialog {
 
-// Runs dialog 100 until a button closes it and returns the user's choice;
-// a template that cannot be loaded returns DontLog at once. An automatic
-// prompt keeps its answer field and buttons disabled for a moment, so
-// keystrokes meant for another window do not land in it, then tells the
-// scheduler it has come alive.
-PromptDecision RunPrompt(HINSTANCE instance, PromptScheduler& scheduler);
+// Runs dialog 100, as `request` describes it, until a button closes it and
+// returns the user's choice; a template that cannot be loaded returns
+// DontLog at once. A guarded prompt calls `cameAlive` when its guard ends.
+PromptDecision RunPrompt(HINSTANCE instance, const PromptRequest& request, void (*cameAlive)());
 
 }  // namespace PromptDialog

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activity_log.h"
@@ -48,8 +49,9 @@ struct FakeFrontEnd : FrontEnd {
   void Beep() override { calls.push_back("Beep"); }
   void StopTick() override { calls.push_back("StopTick"); }
   void StartTick() override { calls.push_back("StartTick"); }
-  PromptDecision RunPrompt() override {
+  PromptDecision RunPrompt(const PromptRequest& request) override {
     calls.push_back("RunPrompt");
+    requests.push_back(request);
     ++prompts;
     if (duringPrompt) duringPrompt();
     clock.now += kPromptSeconds;
@@ -67,6 +69,7 @@ struct FakeFrontEnd : FrontEnd {
   FakeClock& clock;
   Calls calls;
   int prompts = 0;
+  std::vector<PromptRequest> requests;  // what each prompt was asked to show
   std::string lastCheckAtNormalIcon;
   std::function<void()> duringPrompt;
   PromptDecision decision;  // DontLog unless a test says otherwise
@@ -324,20 +327,93 @@ TEST_F(PromptSchedulerTest, ClickWhilePromptIsOpenChangesNothing) {
   StartWith("");
   EXPECT_EQ(frontEnd_.calls, kAutomaticPrompt);
   EXPECT_EQ(frontEnd_.prompts, 1);
-  EXPECT_EQ(scheduler_.CurrentOrigin(), PromptOrigin::Automatic);
+  ASSERT_EQ(frontEnd_.requests.size(), 1u);
+  EXPECT_EQ(frontEnd_.requests[0].origin, PromptOrigin::Automatic);
 }
 
 TEST_F(PromptSchedulerTest, PromptOnRequestNeverBeeps) {
   StartWith(Ini(Marks(T - 60, T - 60)));
   frontEnd_.calls.clear();
-  PromptOrigin seen = PromptOrigin::Automatic;
-  frontEnd_.duringPrompt = [&] { seen = scheduler_.CurrentOrigin(); };
   scheduler_.Ask(PromptOrigin::OnRequest);
   EXPECT_EQ(frontEnd_.calls,
             (Calls{"ShowBusyIcon", "StopTick", "RunPrompt", "StartTick", "ShowNormalIcon"}));
-  EXPECT_EQ(seen, PromptOrigin::OnRequest);
+  ASSERT_EQ(frontEnd_.requests.size(), 1u);
+  EXPECT_EQ(frontEnd_.requests[0].origin, PromptOrigin::OnRequest);
   EXPECT_FALSE(scheduler_.PromptOpen());
   EXPECT_EQ(Mark("LastCheck"), T + kPromptSeconds);
+}
+
+// What the prompt is handed: guarded or live by its origin, the recent
+// answers as the settings file holds them now, the most recent one first
+// in the field, the field's bound and the scheduler's comparison.
+struct RequestCase {
+  const char* name;
+  PromptOrigin origin;
+  std::string latest;  // the "Latest" section
+  bool guarded;
+  int guardMs;
+  std::vector<std::string> listed;
+  std::string initial;
+};
+
+TEST_F(PromptSchedulerTest, RequestTellsThePromptWhatToShow) {
+  const RequestCase cases[] = {
+      {"automatic, no answers yet", PromptOrigin::Automatic, "", true, 1500, {}, ""},
+      {"on request, no answers yet", PromptOrigin::OnRequest, "", false, 0, {}, ""},
+      {"automatic, two answers", PromptOrigin::Automatic, "Job0=Mail\r\nJob1=Reading\r\n", true,
+       1500, {"Mail", "Reading"}, "Mail"},
+      {"on request, up to the first gap", PromptOrigin::OnRequest,
+       "Job0=Mail\r\nJob1=Reading\r\nJob3=Lost\r\n", false, 0, {"Mail", "Reading"}, "Mail"},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)) + "[Latest]\r\n" + c.latest);
+    frontEnd_.requests.clear();
+    scheduler_.Ask(c.origin);
+    ASSERT_EQ(frontEnd_.requests.size(), 1u);
+    const PromptRequest& request = frontEnd_.requests[0];
+    EXPECT_EQ(request.origin, c.origin);
+    EXPECT_EQ(request.guarded, c.guarded);
+    EXPECT_EQ(request.guardMs, c.guardMs);
+    std::vector<std::string> listed(request.recent.entries,
+                                    request.recent.entries + request.recent.count);
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(std::string(request.Initial()), c.initial);
+    EXPECT_EQ(request.fieldLimit, 1024);
+    EXPECT_EQ(request.compare, &AsciiCompareNoCase);
+  }
+}
+
+// The keys' rule both dialogs follow.
+TEST(PromptKeysTest, EnterAndEscCountOnlyOnceLive) {
+  struct {
+    PromptKey key;
+    bool live;
+    bool counts;
+    PromptDecision::Action action;
+  } const cases[] = {
+      {PromptKey::Enter, true, true, PromptDecision::LogThis},
+      {PromptKey::Escape, true, true, PromptDecision::DontLog},
+      {PromptKey::Enter, false, false, PromptDecision::Stop},
+      {PromptKey::Escape, false, false, PromptDecision::Stop},
+  };
+  for (const auto& c : cases) {
+    PromptDecision::Action action = PromptDecision::Stop;  // untouched when it does not count
+    EXPECT_EQ(ChoiceForKey(c.key, c.live, &action), c.counts);
+    EXPECT_EQ(action, c.action);
+  }
+}
+
+// One reason per problem, the same on both systems.
+TEST(LogReasonTest, EachProblemHasItsReason) {
+  using P = ActivityLog::Problem;
+  const std::pair<P, LogReason> cases[] = {
+      {P::FolderMissing, LogReason::FolderMissing}, {P::NoAccess, LogReason::NoAccess},
+      {P::DiskFull, LogReason::DiskFull},           {P::NotAFile, LogReason::NotAFile},
+      {P::PathTooLong, LogReason::PathTooLong},     {P::Other, LogReason::CannotWrite},
+      {P::None, LogReason::CannotWrite},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReasonFor(c.first), c.second);
 }
 
 TEST_F(PromptSchedulerTest, NormalIconReturnsOnlyAfterTheMarksAreWritten) {

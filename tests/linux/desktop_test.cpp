@@ -55,8 +55,8 @@ struct DialogFrontEnd : FrontEnd {
   void Beep() override { ++beeps; }
   void StopTick() override {}
   void StartTick() override {}
-  PromptDecision RunPrompt() override {
-    PromptDialog dialog(*scheduler);
+  PromptDecision RunPrompt(const PromptRequest& request) override {
+    PromptDialog dialog(request, [this] { scheduler->PromptCameAlive(); });
     QTimer::singleShot(0, &dialog, [&] {
       if (script) script(dialog);
       if (dialog.isVisible()) {
@@ -184,7 +184,7 @@ class DesktopTest : public QObject {
     SettingsFile::WriteText("VEK", "Silent", silent.constData());
     Ask(PromptOrigin::Automatic, [](PromptDialog& d) {
       QVERIFY(Guard(d)->isActive());
-      QCOMPARE(Guard(d)->interval(), PromptDialog::kGuardMs);
+      QCOMPARE(Guard(d)->interval(), 1500);
       QVERIFY(Guard(d)->isSingleShot());
       QVERIFY(!Combo(d)->isEnabled());
       QVERIFY(!Button(d, "logThis")->isEnabled());
@@ -300,6 +300,19 @@ class DesktopTest : public QObject {
     });
     QCOMPARE(Log(), Stamp() + "\t" + logged.toStdString() + "\r\n");
     QVERIFY(Ini().find("Job0=" + logged.toStdString() + "\r\n") != std::string::npos);
+  }
+
+  // A paste of a whole document: the field takes 1,024 characters at most,
+  // as on Windows, and the answer keeps 79 bytes.
+  void pasteOfADocumentIsBounded() {
+    Ask(PromptOrigin::OnRequest, [](PromptDialog& d) {
+      QLineEdit* field = Field(d);
+      field->selectAll();
+      field->insert(QString(100000, 'x'));
+      QCOMPARE(field->text().size(), 1024);
+      Button(d, "logThis")->click();
+    });
+    QCOMPARE(Log(), Stamp() + "\t" + std::string(79, 'x') + "\r\n");
   }
 
   // A settings file from Windows: its answers in Windows-1252 are listed as
