@@ -99,7 +99,8 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler) {
   Enable(menu, IDM_QUIT, !scheduler.PromptOpen());
   Enable(menu, IDM_OPEN_FOLDER, LogFolder(folder, sizeof folder));
   const bool startsAtLogIn = StartsAtLogIn();
-  CheckMenuItem(menu, IDM_START_AT_LOGIN, MF_BYCOMMAND | (startsAtLogIn ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(menu, IDM_START_AT_LOGIN,
+                MF_BYCOMMAND | (startsAtLogIn ? MF_CHECKED : MF_UNCHECKED));
   // Bold, as what the left click does.
   SetMenuDefaultItem(menu, IDM_ASK_NOW, FALSE);
 
