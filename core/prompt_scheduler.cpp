@@ -157,6 +157,13 @@ void PromptScheduler::OnSessionEnd() {
   SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
 }
 
+bool PromptScheduler::Quit() {
+  if (promptOpen_) return false;
+  SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
+  frontEnd_.RequestStop();
+  return true;
+}
+
 void PromptScheduler::BeepUnlessSilent() {
   // Read at every beep, so editing "Silent" takes effect at once.
   if (!SettingsFile::ReadSilent()) frontEnd_.Beep();

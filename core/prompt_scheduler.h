@@ -28,6 +28,11 @@ class PromptScheduler {
   void Tick();
   void Ask(PromptOrigin origin);
   void OnSessionEnd();
+  // "Quit" from the tray menu: ends the run as "Stop" does, without asking,
+  // once QuitTime is written. LastCheck stays the moment of the last
+  // question, so the next start asks as the interval says. Refused (false)
+  // while a prompt is open: its own "Stop" ends the run from there.
+  bool Quit();
   // From inside RunPrompt: the prompt's answer field and buttons have come
   // alive. An automatic prompt beeps again then, unless "Silent".
   void PromptCameAlive();

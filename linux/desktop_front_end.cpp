@@ -1,9 +1,12 @@
 #include "desktop_front_end.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "activity_log.h"
 #include "prompt_dialog.h"
 #include "settings_file.h"
 #include "text.h"
@@ -58,6 +62,8 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
   // socket being read) is over before the prompt's modal loop begins.
   connect(&tray_, &TrayIcon::Clicked, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
+  connect(&tray_, &TrayIcon::OpenLogFolderRequested, this, &DesktopFrontEnd::OnOpenLogFolder);
+  connect(&tray_, &TrayIcon::QuitRequested, this, &DesktopFrontEnd::OnQuit, Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::LateHost, this, &DesktopFrontEnd::OnLateHost);
   connect(&instance_, &SingleInstance::PromptRequested, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
@@ -143,6 +149,17 @@ void DesktopFrontEnd::ReportUnreachable(const QString& why) {
 void DesktopFrontEnd::OnTick() { scheduler_.Tick(); }
 
 void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnRequest); }
+
+// The desktop's file manager (xdg-open); it tells the user itself when the
+// folder cannot be shown. No log path (a LogFile too long), no folder.
+void DesktopFrontEnd::OnOpenLogFolder() {
+  const QString log = QString::fromUtf8(ActivityLog::Path());
+  if (log.isEmpty()) return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(log).absolutePath()));
+}
+
+// Queued like a click: the menu's own handling is over before the run ends.
+void DesktopFrontEnd::OnQuit() { scheduler_.Quit(); }
 
 // The session may still be cancelled; the program runs on.
 void DesktopFrontEnd::OnSessionSaving() { scheduler_.OnSessionEnd(); }

@@ -55,6 +55,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
  private slots:
   void OnTick();
   void OnPromptRequested();
+  void OnOpenLogFolder();
+  void OnQuit();
   void OnSessionSaving();
   void OnTerminating();
   void OnLateHost();

@@ -85,7 +85,17 @@ TrayIcon::TrayIcon()
       busy_(IconOf("stopwatch_busy")),
       // Asked before the icon exists, exactly when Qt makes its own choice.
       hostAtStart_(StatusNotifierHostRegistered()),
-      autostart_(menu_.addAction(tr("Start at log-in"))) {
+      askNow_(menu_.addAction(tr("&Ask now"))),
+      autostart_(nullptr),
+      openFolder_(nullptr),
+      quit_(nullptr) {
+  // Bold, as what the left click does.
+  menu_.setDefaultAction(askNow_);
+  menu_.addSeparator();
+  autostart_ = menu_.addAction(tr("&Start at log-in"));
+  openFolder_ = menu_.addAction(tr("&Open the log's folder"));
+  menu_.addSeparator();
+  quit_ = menu_.addAction(tr("&Quit"));
   autostart_->setCheckable(true);
   autostart_->setChecked(Autostart::IsOn());
   icon_.setIcon(normal_);
@@ -93,7 +103,10 @@ TrayIcon::TrayIcon()
   icon_.setContextMenu(&menu_);
 
   connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
+  connect(askNow_, &QAction::triggered, this, &TrayIcon::Clicked);
   connect(autostart_, &QAction::toggled, this, &TrayIcon::OnAutostartToggled);
+  connect(openFolder_, &QAction::triggered, this, &TrayIcon::OpenLogFolderRequested);
+  connect(quit_, &QAction::triggered, this, &TrayIcon::QuitRequested);
   connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::OnAboutToShowMenu);
   if (!hostAtStart_) {
     // A host registering later, or the watcher coming up with one.
@@ -107,9 +120,17 @@ TrayIcon::TrayIcon()
   icon_.show();
 }
 
-void TrayIcon::ShowBusyIcon() { icon_.setIcon(busy_); }
+void TrayIcon::ShowBusyIcon() {
+  icon_.setIcon(busy_);
+  askNow_->setEnabled(false);
+  quit_->setEnabled(false);
+}
 
-void TrayIcon::ShowNormalIcon() { icon_.setIcon(normal_); }
+void TrayIcon::ShowNormalIcon() {
+  icon_.setIcon(normal_);
+  askNow_->setEnabled(true);
+  quit_->setEnabled(true);
+}
 
 void TrayIcon::ShowTip(const QString& text) { icon_.setToolTip(text); }
 

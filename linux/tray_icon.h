@@ -1,6 +1,8 @@
 // TrayIcon: the stopwatch in the desktop's tray, tooltip "VEK", grey while
-// a prompt is open. A left click asks for the prompt; the menu switches the
-// start at log-in on and off.
+// a prompt is open. A left click asks for the prompt; its menu (a right
+// click) asks now, switches the start at log-in on and off, opens the log's
+// folder and quits. While a prompt is open, that prompt answers for "Ask
+// now" and "Quit", so they are grey.
 //
 // Qt speaks both kinds of tray: a StatusNotifierItem host on D-Bus when one
 // is registered as the icon is made, else the X11 tray, which it also joins
@@ -21,6 +23,7 @@ class TrayIcon : public QObject {
  public:
   TrayIcon();
 
+  // The grey icon while a prompt is open, the normal one after.
   void ShowBusyIcon();
   void ShowNormalIcon();
   // The tooltip ("VEK" unless records wait for the log).
@@ -36,7 +39,9 @@ class TrayIcon : public QObject {
   void CheckForLateHost();
 
  signals:
-  void Clicked();
+  void Clicked();  // a left click, or "Ask now"
+  void OpenLogFolderRequested();
+  void QuitRequested();
   void LateHost();
 
  private slots:
@@ -49,7 +54,10 @@ class TrayIcon : public QObject {
   QIcon busy_;
   bool hostAtStart_;
   QMenu menu_;
+  QAction* askNow_;
   QAction* autostart_;
+  QAction* openFolder_;
+  QAction* quit_;
   QSystemTrayIcon icon_;
 };
 

@@ -6,6 +6,13 @@
 #define IDI_LOGO             101  // logo beside the link, 32x32 and 16x16
 #define IDI_STOPWATCH        102  // tray icon while waiting
 #define IDI_STOPWATCH_BUSY   103  // tray icon while a prompt is open
+#define IDM_TRAY             104  // the tray icon's menu (a right click)
+
+// Items of the tray menu.
+#define IDM_ASK_NOW          300
+#define IDM_START_AT_LOGIN   301  // checked while the Run key starts this copy
+#define IDM_OPEN_FOLDER      302
+#define IDM_QUIT             303
 
 #define IDC_LOG_THIS         1    // default button: Enter
 #define IDC_DONT_LOG         2    // cancel button: Esc

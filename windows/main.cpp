@@ -13,6 +13,7 @@
 #include "settings_file.h"
 #include "tick_length.h"
 #include "tray_icon.h"
+#include "tray_menu.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // The last argument is the mouse message; the first (the icon id, or 0
       // from a second start) is not looked at.
       if (lParam == WM_LBUTTONDOWN) g_scheduler.Ask(PromptOrigin::OnRequest);
+      if (lParam == WM_RBUTTONUP) TrayMenu::Show(g_instance, window, g_scheduler);
       return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);

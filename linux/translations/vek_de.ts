@@ -97,8 +97,20 @@
 <context>
     <name>TrayIcon</name>
     <message>
-        <source>Start at log-in</source>
-        <translation>Beim Anmelden starten</translation>
+        <source>&amp;Ask now</source>
+        <translation>&amp;Jetzt fragen</translation>
+    </message>
+    <message>
+        <source>&amp;Start at log-in</source>
+        <translation>Beim &amp;Anmelden starten</translation>
+    </message>
+    <message>
+        <source>&amp;Open the log&apos;s folder</source>
+        <translation>&amp;Ordner des Protokolls öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
     </message>
 </context>
 </TS>

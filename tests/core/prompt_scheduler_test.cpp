@@ -454,6 +454,31 @@ TEST_F(PromptSchedulerTest, SessionEndDuringPromptIsWrittenAtOnce) {
   EXPECT_EQ(Mark("QuitTime"), T + 5 + kPromptSeconds);
 }
 
+TEST_F(PromptSchedulerTest, QuitWritesQuitTimeThenStopsWithoutAsking) {
+  StartWith(Ini(Marks(T - 60, T - 60)));
+  frontEnd_.calls.clear();
+  clock_.now = T + 100;
+  EXPECT_TRUE(scheduler_.Quit());
+  EXPECT_EQ(frontEnd_.calls, (Calls{"RequestStop"}));
+  EXPECT_EQ(frontEnd_.prompts, 0);
+  EXPECT_EQ(Mark("QuitTime"), T + 100);
+  EXPECT_EQ(Mark("LastCheck"), T - 60);
+  EXPECT_FALSE(std::filesystem::exists(log_));
+}
+
+TEST_F(PromptSchedulerTest, QuitWhilePromptIsOpenIsRefused) {
+  bool quitInside = true;
+  Calls callsInside;
+  frontEnd_.duringPrompt = [this, &quitInside, &callsInside] {
+    quitInside = scheduler_.Quit();
+    callsInside = frontEnd_.calls;
+  };
+  StartWith("");
+  EXPECT_FALSE(quitInside);
+  EXPECT_EQ(std::count(frontEnd_.calls.begin(), frontEnd_.calls.end(), "RequestStop"), 0);
+  EXPECT_EQ(callsInside.back(), "RunPrompt");
+}
+
 TEST_F(PromptSchedulerTest, EveryTickRetriesTheTrayIcon) {
   StartWith(Ini(Marks(T - 60, T - 60)));
   frontEnd_.calls.clear();

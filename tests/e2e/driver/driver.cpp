@@ -55,6 +55,11 @@
 //   locale KEY                  ANSI code page, user locale and UI language
 //   dialogs KEY                 number of visible dialog windows (any title)
 //   menus KEY                   number of visible pop-up menus
+//   wait-menu KEY MS            until a pop-up menu shows; KEY.rect its
+//                               window, KEY.count and KEY.item.N.text /
+//                               .checked / .grayed / .default / .rect
+//                               (separators read as "-")
+//   wait-no-menu KEY MS         until no pop-up menu shows
 //   enum KEY                    every top-level window and its children
 #include <windows.h>
 #include <tlhelp32.h>
@@ -228,6 +233,43 @@ bool AllLive(HWND prompt) {
   for (int id : kLiveIds)
     if (!IsWindowEnabled(GetDlgItem(prompt, id))) return false;
   return true;
+}
+
+HWND VisibleMenu() {
+  HWND w = nullptr;
+  while ((w = FindWindowExA(nullptr, w, "#32768", nullptr)))
+    if (IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+// The menu window tells its menu (MN_GETHMENU); the menu's items are then
+// read like any other menu's.
+void DumpMenu(const std::string& key, HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  Put(key + ".rect", RectText(r));
+  HMENU menu = (HMENU)SendTimeout(window, MN_GETHMENU, 0, 0);
+  int count = menu ? GetMenuItemCount(menu) : -1;
+  Put(key + ".count", count);
+  for (int i = 0; i < count; ++i) {
+    const std::string item = key + ".item." + std::to_string(i);
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+    wchar_t text[256] = L"";
+    info.dwTypeData = text;
+    info.cch = 256;
+    if (!GetMenuItemInfoW(menu, i, TRUE, &info)) {
+      Put(item + ".text", "?");
+      continue;
+    }
+    Put(item + ".text", (info.fType & MFT_SEPARATOR) ? std::string("-") : Utf8(text));
+    Put(item + ".checked", (info.fState & MFS_CHECKED) ? 1 : 0);
+    Put(item + ".grayed", (info.fState & MFS_GRAYED) ? 1 : 0);
+    Put(item + ".default", (info.fState & MFS_DEFAULT) ? 1 : 0);
+    RECT ir;
+    if (GetMenuItemRect(nullptr, menu, i, &ir)) Put(item + ".rect", RectText(ir));
+  }
 }
 
 template <typename Pred>
@@ -807,6 +849,14 @@ void Run(const std::string& line) {
     while ((w = FindWindowExA(nullptr, w, "#32768", nullptr)))
       if (IsWindowVisible(w)) ++n;
     Put(a[1], n);
+  } else if (cmd == "wait-menu") {
+    Need(a, 3, "wait-menu KEY MS");
+    if (!WaitFor(Int(a[2]), [] { return VisibleMenu() != nullptr; })) Fail(a[1] + ": no menu");
+    DumpMenu(a[1], VisibleMenu());
+  } else if (cmd == "wait-no-menu") {
+    Need(a, 3, "wait-no-menu KEY MS");
+    if (!WaitFor(Int(a[2]), [] { return VisibleMenu() == nullptr; })) Fail(a[1] + ": the menu stays");
+    Put(a[1], 0);
   } else if (cmd == "font") {
     Need(a, 2, "font KEY");
     DumpFontUnits(a[1]);

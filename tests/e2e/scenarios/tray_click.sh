@@ -1,4 +1,5 @@
-# A right click on the tray icon does nothing (no menu, no prompt).
+# A right click on the tray icon opens its menu and no prompt; Esc closes
+# it (the menu itself: tray_menu).
 # A real left click on the tray icon opens the prompt at once; the icon is
 # grey while it is open and normal again after it closed; another click
 # meanwhile changes nothing. A recent answer longer than 79 characters is
@@ -17,12 +18,12 @@ END
   expect_eq "no prompt before the click" "$(val n)" 0
   drv <<'END'
 right-click-tray
-sleep 800
+wait-menu m 10000
 prompts n
-menus m
+key ESCAPE
+wait-no-menu gone 10000
 END
   expect_eq "a right click opens no prompt" "$(val n)" 0
-  expect_eq "and no menu" "$(val m)" 0
   bells_mark
   drv <<'END'
 click-tray

@@ -3,6 +3,11 @@
 
     atspi.py prompt [TIMEOUT]   the prompt's state, one key=value per line
     atspi.py notice [TIMEOUT]   the text of the no-tray notice
+    atspi.py menu [TIMEOUT]     the open pop-up menu, after a Down key to it
+                                (which lights its first live item): items
+                                (names joined by |, separators as -), rect
+                                (left top right bottom), and for each item
+                                NAME.enabled and NAME.checked (0/1)
 
 Waits up to TIMEOUT seconds (default 10) for the window; exits 1 without it.
 Keys of `prompt`: title, question, field (the answer's text), selection
@@ -102,7 +107,65 @@ def notice(timeout):
     return 0
 
 
+MENU_ROLES = (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU)
+ITEM_ROLES = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
+              pyatspi.ROLE_RADIO_MENU_ITEM)
+
+
+def open_menu(timeout):
+    """Qt lists no pop-up among an application's windows: the menu is found
+    through its item that a Down key (real input, xdotool) gives the focus."""
+    from gi.repository import GLib
+    import subprocess
+    found = []
+
+    def on_focus(event):
+        node = event.source
+        if event.detail1 != 1 or node is None or node.getRole() not in ITEM_ROLES:
+            return
+        parent = node.parent
+        if parent is not None and parent.getRole() in MENU_ROLES and not found:
+            found.append(parent)
+            pyatspi.Registry.stop()
+
+    def press_down():
+        subprocess.run(["xdotool", "key", "Down"], check=False)
+        return False
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(200, press_down)
+    GLib.timeout_add(int(timeout * 1000), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    return found[0] if found else None
+
+
+def menu(timeout):
+    node = open_menu(timeout)
+    if node is None:
+        print("found=0")
+        return 1
+    names = []
+    out = {"found": "1"}
+    for i in range(node.childCount):
+        item = node.getChildAtIndex(i)
+        if item is None:
+            continue
+        role = item.getRole()
+        if role == pyatspi.ROLE_SEPARATOR:
+            names.append("-")
+        elif role in ITEM_ROLES:
+            names.append(item.name)
+            out[item.name + ".enabled"] = state(item, pyatspi.STATE_ENABLED)
+            out[item.name + ".checked"] = state(item, pyatspi.STATE_CHECKED)
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    out["rect"] = "%d %d %d %d" % (x, y, x + w, y + h)
+    out["items"] = "|".join(names)
+    for key, value in out.items():
+        print("%s=%s" % (key, value))
+    return 0
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
     limit = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-    sys.exit({"prompt": prompt, "notice": notice}[what](limit))
+    sys.exit({"prompt": prompt, "notice": notice, "menu": menu}[what](limit))

@@ -1,0 +1,15 @@
+// TrayMenu: the menu a right click on the tray icon opens (Ask now, Start
+// at log-in, Open the log's folder, Quit). It shows and asks; what an item
+// means for the diary (a prompt, the end of the run) is the scheduler's.
+#pragma once
+#include <windows.h>
+
+#include "prompt_scheduler.h"
+
+namespace TrayMenu {
+
+// Opens the menu at the cursor for `owner` (the hidden main window) and
+// carries out the item picked, if any, before it returns.
+void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler);
+
+}  // namespace TrayMenu
