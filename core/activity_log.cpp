@@ -20,7 +20,6 @@ namespace {
 char g_logPath[kPathSize] = "";
 Problem g_problem = Problem::None;
 
-constexpr char kEndOfFileMark = 0x1A;
 // The log's last bytes searched for waiting records it holds already: twice
 // the longest list of them (kMostWaiting records of kRecordSize bytes), so
 // records written after them still leave them in view.
@@ -86,7 +85,7 @@ long PrepareEnd(std::FILE* file, bool* torn) {
   if (length <= 0) return length;
   std::fseek(file, length - 1, SEEK_SET);
   int last = std::fgetc(file);
-  if (last == kEndOfFileMark && CutTo(file, length - 1)) {
+  if (last == LogRecord::kEndOfFileMark && CutTo(file, length - 1)) {
     --length;
     last = '\n';
     if (length > 0) {

@@ -9,9 +9,8 @@
 
 #include "attribution.h"
 #include "civil_time.h"
-#include "line_reader.h"
 #include "log_location.h"
-#include "log_scan.h"
+#include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
 #include "report_writer.h"

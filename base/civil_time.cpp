@@ -54,6 +54,11 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDaysIn[month - 1];
 }
 
+const char* WeekdayName(int weekday) {
+  static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  return kNames[weekday];
+}
+
 void FormatDate(std::int64_t days, char (&text)[kDateTextSize]) {
   int y, m, d;
   DateFromDays(days, &y, &m, &d, nullptr);

@@ -1,6 +1,7 @@
 // Calendar arithmetic without a time zone: dates and clock times as numbers
-// of days and seconds, in the proleptic Gregorian calendar. The time-zone
-// code (time_zone.h) puts a zone's offsets on top.
+// of days and seconds, in the proleptic Gregorian calendar, and the English
+// names of days and months. The log's stamps (log_record.h) and the report's
+// dates and zones are built on it; a zone's offsets go on top.
 #pragma once
 #include <cstdint>
 
@@ -29,6 +30,12 @@ Moment FromLocalSeconds(std::int64_t localSeconds);
 int WeekdayOfDays(std::int64_t days);
 
 int DaysInMonth(int year, int month);
+
+// "SunMon...Sat" and "JanFeb...Dec": three letters each, in order.
+constexpr char kWeekdayAbbreviations[] = "SunMonTueWedThuFriSat";
+constexpr char kMonthAbbreviations[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+// "Sunday" for 0 ... "Saturday" for 6.
+const char* WeekdayName(int weekday);
 
 // "YYYY-MM-DD" of a day count.
 constexpr int kDateTextSize = 16;

@@ -20,7 +20,7 @@
 // without gap or overlap except where the log goes back. The stretches of
 // consecutive records of the same spelling come out as one.
 #pragma once
-#include "log_scan.h"
+#include "log_reader.h"
 
 struct Stretch {
   enum class Kind { Answer, Unanswered, NotRunning } kind;
