@@ -48,12 +48,6 @@ Moment FromLocalSeconds(std::int64_t localSeconds) {
   return m;
 }
 
-int DaysInMonth(int year, int month) {
-  static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month == 2 && leap ? 29 : kDaysIn[month - 1];
-}
-
 const char* WeekdayName(int weekday) {
   static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   return kNames[weekday];

@@ -29,7 +29,12 @@ std::int64_t LocalSeconds(const Moment& moment);
 Moment FromLocalSeconds(std::int64_t localSeconds);
 int WeekdayOfDays(std::int64_t days);
 
-int DaysInMonth(int year, int month);
+// Inline: the log reader checks every stamp's day against it.
+inline bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+inline int DaysInMonth(int year, int month) {
+  constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDaysIn[month - 1];
+}
 
 // "SunMon...Sat" and "JanFeb...Dec": three letters each, in order.
 constexpr char kWeekdayAbbreviations[] = "SunMonTueWedThuFriSat";

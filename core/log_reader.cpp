@@ -207,20 +207,11 @@ void LogScan::EmitPendingAs(Record::Kind kind) {
   Emit(kind, pending_.local, spelling, pending_.line);
 }
 
-void LogScan::Take(const ParsedLine& line, std::int64_t number) {
-  if (pending_.waiting) {
-    EmitPendingAs(line.kind == LogRecord::Kind::EmptyLine ? Record::Kind::QuitMarker : Record::Kind::Answer);
-  }
-  switch (line.kind) {
-    case LogRecord::Kind::EmptyLine:
-      return;
-    case LogRecord::Kind::NotARecord:
-      problems_.Add(Problems::Kind::NotARecord, number, [&] { return "not a record: " + Quote(line.text, line.length); });
-      return;
-    case LogRecord::Kind::Answer:
-    case LogRecord::Kind::QuitMarker:
-      break;
-  }
+void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
+  problems_.Add(Problems::Kind::NotARecord, number, [&] { return "not a record: " + Quote(line.text, line.length); });
+}
+
+void LogScan::ReportOddRecord(const ParsedLine& line, std::int64_t number) {
   if (!line.weekdayAgrees) {
     // The date is the record's; a weekday that does not fit it was edited.
     problems_.Add(Problems::Kind::WrongWeekday, number, [&] {
@@ -237,6 +228,23 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
              " (VEK writes none there); counted as it is";
     });
   }
+}
+
+void LogScan::Take(const ParsedLine& line, std::int64_t number) {
+  if (pending_.waiting) {
+    EmitPendingAs(line.kind == LogRecord::Kind::EmptyLine ? Record::Kind::QuitMarker : Record::Kind::Answer);
+  }
+  switch (line.kind) {
+    case LogRecord::Kind::EmptyLine:
+      return;
+    case LogRecord::Kind::NotARecord:
+      ReportNotARecord(line, number);
+      return;
+    case LogRecord::Kind::Answer:
+    case LogRecord::Kind::QuitMarker:
+      break;
+  }
+  if (!line.weekdayAgrees || line.returnInAnswer) ReportOddRecord(line, number);
   if (line.kind == LogRecord::Kind::QuitMarker) {
     pending_ = {true, line.local, number};
     return;

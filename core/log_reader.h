@@ -173,6 +173,9 @@ class LogScan : public LineSink {
   };
 
   void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line);
+  // The notices of a line; rare, so out of the way of every line's path.
+  void ReportNotARecord(const ParsedLine& line, std::int64_t number);
+  void ReportOddRecord(const ParsedLine& line, std::int64_t number);
   void EmitPendingAs(Record::Kind kind);
 
   StampClock& clock_;

@@ -9,8 +9,8 @@
 namespace LogRecord {
 namespace {
 
-constexpr const char* kDays = CivilTime::kWeekdayAbbreviations;
-constexpr const char* kMonths = CivilTime::kMonthAbbreviations;
+constexpr const auto& kDays = CivilTime::kWeekdayAbbreviations;
+constexpr const auto& kMonths = CivilTime::kMonthAbbreviations;
 constexpr char kAprilOpen[] = "Having great fun (";
 constexpr char kAprilClose[] = ")";
 constexpr int kQuitLength = kQuitTextLength;
