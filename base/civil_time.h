@@ -18,8 +18,23 @@ struct Moment {
   int second;
 };
 
-// Days since 1970-01-01 of a date, negative before it.
-std::int64_t DaysFromDate(int year, int month, int day);
+// Floor division, the remainder taken towards minus infinity (dates before 1970).
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// Days since 1970-01-01 of a date, negative before it. Inline, as are the
+// weekday and the month's length: the stamp's checks use them, and VEK.EXE
+// then links none of the rest.
+inline std::int64_t DaysFromDate(int year, int month, int day) {
+  std::int64_t y = year - (month <= 2 ? 1 : 0);
+  std::int64_t era = FloorDiv(y, 400);
+  std::int64_t yearOfEra = y - era * 400;
+  std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
 // The date of a day count; `weekday` 0 = Sunday.
 void DateFromDays(std::int64_t days, int* year, int* month, int* day, int* weekday);
 
@@ -27,9 +42,9 @@ void DateFromDays(std::int64_t days, int* year, int* month, int* day, int* weekd
 // were UTC: "local seconds", which the zone's offset turns into real time.
 std::int64_t LocalSeconds(const Moment& moment);
 Moment FromLocalSeconds(std::int64_t localSeconds);
-int WeekdayOfDays(std::int64_t days);
+// 0 = Sunday; 1970-01-01 was a Thursday.
+inline int WeekdayOfDays(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
 
-// Inline: the log reader checks every stamp's day against it.
 inline bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 inline int DaysInMonth(int year, int month) {
   constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -45,11 +60,6 @@ const char* WeekdayName(int weekday);
 // "YYYY-MM-DD" of a day count.
 constexpr int kDateTextSize = 16;
 void FormatDate(std::int64_t days, char (&text)[kDateTextSize]);
-
-// Floor division, the remainder taken towards minus infinity (dates before 1970).
-inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 
 constexpr std::int64_t kDay = 86400;
 

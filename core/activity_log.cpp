@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "log_reader.h"
 #include "pending_records.h"
 #include "text.h"
 
@@ -143,7 +142,7 @@ int AlreadyInLog(std::FILE* file, long length) {
   if (std::fseek(file, start, SEEK_SET) != 0) return 0;
   long size = static_cast<long>(std::fread(tail, 1, static_cast<size_t>(length - start), file));
   // The first line starts where the log's readers start it.
-  long firstLine = start == 0 ? ByteOrderMarkLength(tail, static_cast<int>(size)) : -1;
+  long firstLine = start == 0 ? LogRecord::ByteOrderMarkLength(tail, static_cast<int>(size)) : -1;
   long from = 0;
   int found = 0;
   for (; found < PendingRecords::Count(); ++found) {

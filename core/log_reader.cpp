@@ -27,15 +27,6 @@ std::string Quote(const char* text, int length) {
 
 }  // namespace
 
-int ByteOrderMarkLength(const char* line, int length) {
-  constexpr int kMark = sizeof LogRecord::kByteOrderMark - 1;
-  return length >= kMark && std::memcmp(line, LogRecord::kByteOrderMark, kMark) == 0 ? kMark : 0;
-}
-
-bool IsEndOfFileMarkOnly(const char* rest, std::size_t size) {
-  return size == 1 && rest[0] == LogRecord::kEndOfFileMark;
-}
-
 ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
   ReadOutcome outcome;
   // One block plus room for the unfinished line carried over from the last.
@@ -47,7 +38,7 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
     ++number;
     // An editor's byte-order mark is no part of the first record.
     if (number == 1) {
-      int mark = ByteOrderMarkLength(line, length);
+      int mark = LogRecord::ByteOrderMarkLength(line, length);
       line += mark;
       length -= mark;
     }
@@ -88,7 +79,7 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
       std::memmove(buffer.get(), line, carried);
     }
   }
-  if (carried > 0 && !IsEndOfFileMarkOnly(buffer.get(), carried)) {
+  if (carried > 0 && !LogRecord::IsEndOfFileMarkOnly(buffer.get(), static_cast<long>(carried))) {
     outcome.tornBytes = static_cast<std::int64_t>(carried);
   }
   return outcome;

@@ -57,14 +57,6 @@ constexpr std::size_t kReadBlock = 1 << 20;
 // cross the blocks' bounds everywhere).
 ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block = kReadBlock);
 
-// The length of a byte-order mark at the start of the log's first line
-// (3), or 0. Readers that split lines themselves (parallel_scan) call these
-// two, so every reader drops the same marks.
-int ByteOrderMarkLength(const char* line, int length);
-// Whether the bytes after the last line end are the end-of-file mark alone,
-// which is no torn line.
-bool IsEndOfFileMarkOnly(const char* rest, std::size_t size);
-
 struct Record {
   enum class Kind { Answer, QuitMarker } kind;
   Timestamp at;  // its own stamp; before the previous record's where the log goes back

@@ -181,6 +181,13 @@ int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]) {
   return static_cast<int>(p - record);
 }
 
+int ByteOrderMarkLength(const char* line, int length) {
+  constexpr int kMark = sizeof kByteOrderMark - 1;
+  return length >= kMark && std::memcmp(line, kByteOrderMark, kMark) == 0 ? kMark : 0;
+}
+
+bool IsEndOfFileMarkOnly(const char* rest, long size) { return size == 1 && rest[0] == kEndOfFileMark; }
+
 Kind ParseLineView(const char* line, int length, LineView* parsed) {
   *parsed = LineView{Kind::NotARecord, LocalFields{}, "", 0};
   if (length == 0) {

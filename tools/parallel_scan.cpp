@@ -121,7 +121,7 @@ class Pipeline {
       }
     }
     // What is left is a last line without its line end.
-    if (!skipping && !carry.empty() && !IsEndOfFileMarkOnly(carry.data(), carry.size())) {
+    if (!skipping && !carry.empty() && !LogRecord::IsEndOfFileMarkOnly(carry.data(), static_cast<long>(carry.size()))) {
       tornBytes_ = static_cast<std::int64_t>(carry.size());
     }
     {
@@ -192,7 +192,7 @@ class Pipeline {
       }
       for (const ParsedLine& line : b.lines) {
         ++number;
-        int mark = number == 1 ? ByteOrderMarkLength(line.text, line.length) : 0;
+        int mark = number == 1 ? LogRecord::ByteOrderMarkLength(line.text, line.length) : 0;
         if (mark > 0) {
           ParsedLine stripped;
           own.Parse(line.text + mark, line.length - mark, &stripped);
