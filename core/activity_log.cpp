@@ -20,7 +20,6 @@ namespace {
 char g_logPath[kPathSize] = "";
 Problem g_problem = Problem::None;
 
-constexpr char kEndOfFileMark = 0x1A;
 // The log's last bytes searched for waiting records it holds already: twice
 // the longest list of them (kMostWaiting records of kRecordSize bytes), so
 // records written after them still leave them in view.
@@ -86,7 +85,7 @@ long PrepareEnd(std::FILE* file, bool* torn) {
   if (length <= 0) return length;
   std::fseek(file, length - 1, SEEK_SET);
   int last = std::fgetc(file);
-  if (last == kEndOfFileMark && CutTo(file, length - 1)) {
+  if (last == LogRecord::kEndOfFileMark && CutTo(file, length - 1)) {
     --length;
     last = '\n';
     if (length > 0) {
@@ -118,11 +117,12 @@ bool WriteRecord(std::FILE* file, const PendingRecords::Record& record) {
 }
 
 // Where `bytes` stand in `text` at the start of a line, from `from` on; -1
-// when nowhere. `firstStartsLine` tells whether text[0] starts one.
-long FindLine(const char* text, long size, long from, bool firstStartsLine, const char* bytes,
+// when nowhere. `firstLine`: where the first line starts when `text` holds
+// the file's start (after a byte-order mark), else -1.
+long FindLine(const char* text, long size, long from, long firstLine, const char* bytes,
               int length) {
   for (long at = from; at + length <= size; ++at) {
-    bool lineStart = at == 0 ? firstStartsLine : text[at - 1] == '\n';
+    bool lineStart = at == firstLine || (at > 0 && text[at - 1] == '\n');
     if (lineStart && std::memcmp(text + at, bytes, static_cast<size_t>(length)) == 0) return at;
   }
   return -1;
@@ -141,13 +141,15 @@ int AlreadyInLog(std::FILE* file, long length) {
   long start = length > kTailBytes ? length - kTailBytes : 0;
   if (std::fseek(file, start, SEEK_SET) != 0) return 0;
   long size = static_cast<long>(std::fread(tail, 1, static_cast<size_t>(length - start), file));
+  // The first line starts where the log's readers start it.
+  long firstLine = start == 0 ? LogRecord::ByteOrderMarkLength(tail, static_cast<int>(size)) : -1;
   long from = 0;
   int found = 0;
   for (; found < PendingRecords::Count(); ++found) {
     char bytes[LogRecord::kRecordSize];
     int recordLength;
     if (!Compose(PendingRecords::At(found), bytes, &recordLength)) continue;  // never written
-    long at = FindLine(tail, size, from, start == 0, bytes, recordLength);
+    long at = FindLine(tail, size, from, firstLine, bytes, recordLength);
     if (at < 0) break;
     from = at + recordLength;
   }

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "civil_time.h"
 #include "text.h"
 
 namespace LogRecord {
 namespace {
 
-constexpr char kDays[] = "SunMonTueWedThuFriSat";
-constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-constexpr char kQuitText[] = "-quit-";
+constexpr const auto& kDays = CivilTime::kWeekdayAbbreviations;
+constexpr const auto& kMonths = CivilTime::kMonthAbbreviations;
 constexpr char kAprilOpen[] = "Having great fun (";
 constexpr char kAprilClose[] = ")";
-constexpr int kQuitLength = sizeof kQuitText - 1;
+constexpr int kQuitLength = kQuitTextLength;
 constexpr int kAprilOpenLength = sizeof kAprilOpen - 1;
 constexpr int kAprilCloseLength = sizeof kAprilClose - 1;
 constexpr int kLongestAnswer = kAnswerSize - 1;
@@ -21,18 +21,11 @@ static_assert(kRecordSize == kStampLength + 1 + kAprilOpenLength + kLongestAnswe
                                  kAprilCloseLength + 2 + 1,
               "the record buffer fits the longest answer record");
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysInMonth(int year, int month) {
-  static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDaysIn[month - 1];
-}
-
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 bool FieldsInRange(const LocalFields& f) {
   return InRange(f.year, 0, 9999) && InRange(f.month, 1, 12) &&
-         InRange(f.day, 1, DaysInMonth(f.year, f.month)) && InRange(f.hour, 0, 23) &&
+         InRange(f.day, 1, CivilTime::DaysInMonth(f.year, f.month)) && InRange(f.hour, 0, 23) &&
          InRange(f.minute, 0, 59) && InRange(f.second, 0, 60) && InRange(f.weekday, 0, 6);
 }
 
@@ -101,16 +94,6 @@ bool StartsWith(const char* text, int length, const char* prefix, int prefixLeng
   return true;
 }
 
-// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
-long DaysSince1970(int year, int month, int day) {
-  int y = year - (month <= 2 ? 1 : 0);
-  int era = (y >= 0 ? y : y - 399) / 400;
-  int yearOfEra = y - era * 400;
-  int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return static_cast<long>(era) * 146097 + dayOfEra - 719468;
-}
-
 }  // namespace
 
 void InitTimeZone() {
@@ -172,10 +155,7 @@ bool ParseStamp(const char* text, int length, LocalFields* fields) {
 }
 
 bool WeekdayAgrees(const LocalFields& fields) {
-  // 1970-01-01 was a Thursday; the remainder is kept non-negative for dates
-  // before it.
-  long days = DaysSince1970(fields.year, fields.month, fields.day);
-  return ((days % 7 + 7 + 4) % 7) == fields.weekday;
+  return CivilTime::WeekdayOfDays(CivilTime::DaysFromDate(fields.year, fields.month, fields.day)) == fields.weekday;
 }
 
 int ComposeAnswer(const LocalFields& when, const char* answer, char (&record)[kRecordSize]) {
@@ -200,6 +180,13 @@ int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]) {
   *p = '\0';
   return static_cast<int>(p - record);
 }
+
+int ByteOrderMarkLength(const char* line, int length) {
+  constexpr int kMark = sizeof kByteOrderMark - 1;
+  return length >= kMark && std::memcmp(line, kByteOrderMark, kMark) == 0 ? kMark : 0;
+}
+
+bool IsEndOfFileMarkOnly(const char* rest, long size) { return size == 1 && rest[0] == kEndOfFileMark; }
 
 Kind ParseLineView(const char* line, int length, LineView* parsed) {
   *parsed = LineView{Kind::NotARecord, LocalFields{}, "", 0};

@@ -13,6 +13,22 @@
 namespace LogRecord {
 
 constexpr int kStampLength = 24;
+// The answer field of a quit marker; an answer typed the same is told from
+// it by the empty line that follows only the marker.
+constexpr char kQuitText[] = "-quit-";
+constexpr int kQuitTextLength = sizeof kQuitText - 1;
+// Marks an editor may leave, which a reader passes over: an end-of-file
+// mark (Ctrl-Z) as the file's last byte, which the writer also cuts off
+// before it appends, and a UTF-8 byte-order mark before the first line.
+constexpr char kEndOfFileMark = 0x1A;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+// The length of a byte-order mark at the start of the log's first line
+// (3), or 0. Every reader (log_reader.h, the parallel pass, the writer's
+// look at the log's tail) drops the marks through these two.
+int ByteOrderMarkLength(const char* line, int length);
+// Whether the bytes after the last line end are the end-of-file mark alone,
+// which is no torn line.
+bool IsEndOfFileMarkOnly(const char* rest, long size);
 // Room for the longest record: stamp, TAB, the 1 April wrapping around a
 // 79-byte answer, CR LF, and a terminating zero.
 constexpr int kRecordSize = kStampLength + 1 + 18 + (kAnswerSize - 1) + 1 + 2 + 1;

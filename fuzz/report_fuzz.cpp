@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "attribution.h"
-#include "line_reader.h"
-#include "log_scan.h"
+#include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
 #include "tally.h"

@@ -121,7 +121,7 @@ class Pipeline {
       }
     }
     // What is left is a last line without its line end.
-    if (!skipping && !carry.empty() && !(carry.size() == 1 && carry[0] == '\x1A')) {
+    if (!skipping && !carry.empty() && !LogRecord::IsEndOfFileMarkOnly(carry.data(), static_cast<long>(carry.size()))) {
       tornBytes_ = static_cast<std::int64_t>(carry.size());
     }
     {
@@ -192,9 +192,10 @@ class Pipeline {
       }
       for (const ParsedLine& line : b.lines) {
         ++number;
-        if (number == 1 && line.length >= 3 && std::memcmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
+        int mark = number == 1 ? LogRecord::ByteOrderMarkLength(line.text, line.length) : 0;
+        if (mark > 0) {
           ParsedLine stripped;
-          own.Parse(line.text + 3, line.length - 3, &stripped);
+          own.Parse(line.text + mark, line.length - mark, &stripped);
           scan_.Take(stripped, number);
         } else {
           scan_.Take(line, number);

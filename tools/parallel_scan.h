@@ -5,13 +5,12 @@
 // the log's order, which does everything that depends on the lines before.
 // A few blocks are in flight at a time, so memory stays small whatever the
 // log's size. Line ends, torn last lines, end-of-file marks, byte-order
-// marks and overlong lines are treated as line_reader.h describes.
+// marks and overlong lines are treated as log_reader.h describes.
 #pragma once
 #include <cstddef>
 #include <cstdio>
 
-#include "line_reader.h"
-#include "log_scan.h"
+#include "log_reader.h"
 
 // `workers` 0: as many as the machine has cores to spare (at most four; the
 // ordered part is then the slower one); with no core to spare the scan runs

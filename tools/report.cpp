@@ -9,9 +9,8 @@
 
 #include "attribution.h"
 #include "civil_time.h"
-#include "line_reader.h"
 #include "log_location.h"
-#include "log_scan.h"
+#include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
 #include "report_writer.h"
@@ -37,10 +36,13 @@ bool IsDevice(unsigned mode) {
   return (mode & S_IFMT) == S_IFCHR;
 }
 
+// --week-start: the day's English name or its first three letters, in
+// lower case ("monday", "mon").
 int WeekdayNumber(const std::string& name) {
-  static const char* const kNames[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
   for (int i = 0; i < 7; ++i) {
-    if (name == kNames[i] || name == std::string(kNames[i], 3)) return i;
+    std::string full = CivilTime::WeekdayName(i);
+    full[0] = static_cast<char>(full[0] - 'A' + 'a');
+    if (name == full || name == full.substr(0, 3)) return i;
   }
   return -1;
 }

@@ -43,8 +43,7 @@ std::string Date(std::int64_t days) {
 }
 
 std::string DayLabel(std::int64_t days) {
-  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  return std::string(kDays[CivilTime::WeekdayOfDays(days)]) + " " + Date(days);
+  return std::string(CivilTime::kWeekdayAbbreviations + 3 * CivilTime::WeekdayOfDays(days), 3) + " " + Date(days);
 }
 
 std::string PeriodLabel(ReportRange::Period period, std::int64_t firstDay) {

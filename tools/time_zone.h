@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stamp_clock.h"
 #include "types.h"
 
 namespace TimeZone {
@@ -64,7 +65,7 @@ std::unique_ptr<Zone> MakeZone(const std::string& name, std::string* error, std:
 // days of log and reused: conversion is a subtraction for nearly every
 // record. Assumes no zone changes its offset more than twice within four
 // days, which holds for every zone's rules in use.
-class LocalClock {
+class LocalClock final : public StampClock {
  public:
   explicit LocalClock(const Zone& zone) : zone_(zone) {}
 
@@ -73,7 +74,7 @@ class LocalClock {
   // `notBefore` (the previous record), so the log stays in order; when
   // every reading is earlier, the latest one. A time skipped by a spring
   // change is read with the offset before the change.
-  Timestamp ToInstant(std::int64_t localSeconds, Timestamp notBefore);
+  Timestamp ToInstant(std::int64_t localSeconds, Timestamp notBefore) override;
   // Local seconds of a real moment.
   std::int64_t ToLocal(Timestamp utc);
   int OffsetAt(Timestamp utc);

@@ -3,7 +3,7 @@
 // terminal. Colour only when the caller says so (a terminal, no NO_COLOR).
 #include <algorithm>
 
-#include "answer_text.h"
+#include "answer_bytes.h"
 #include "civil_time.h"
 #include "report_writer.h"
 

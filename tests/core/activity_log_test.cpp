@@ -300,6 +300,8 @@ TEST_F(ActivityLogTest, WaitingRecordsGoInOnce) {
       {"only a later one found: they go in in order, so all are written", kMailLine,
        kMailLine + all},
       {"not at the start of a line", "note: " + all, "note: " + all + all},
+      {"all in after an editor's byte-order mark, which starts no text of its own",
+       "\xEF\xBB\xBF" + all, "\xEF\xBB\xBF" + all},
       {"further back than the log's last 64 KB", all + beyondTheTail,
        all + beyondTheTail + all},
   };

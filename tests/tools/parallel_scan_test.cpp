@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "time_zone.h"
 
 namespace {
 

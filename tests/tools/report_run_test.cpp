@@ -402,6 +402,9 @@ TEST_F(ReportRunTest, RangesCutStretchesAtTheirBounds) {
       {{"-r", "yesterday"}, "3600"},
       {{"-r", "this-week"}, "16200"},  // Monday to Friday
       {{"-r", "this-week", "--week-start", "sunday"}, "18000"},
+      {{"-r", "this-week", "--week-start", "sun"}, "18000"},
+      {{"-r", "this-week", "--week-start", "wednesday"}, "9000"},  // Wednesday 23rd on
+      {{"-r", "this-week", "--week-start", "wed"}, "9000"},
       {{"-r", "last-week"}, "1800"},  // Sunday 20th
       {{"-r", "this-month"}, "18000"},
       {{"-r", "last-month"}, ""},

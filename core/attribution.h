@@ -19,8 +19,13 @@
 // Stretches come out in the log's order, never empty; in time order and
 // without gap or overlap except where the log goes back. The stretches of
 // consecutive records of the same spelling come out as one.
+//
+// Who calls what: an Attribution takes its rules as a value and a sink of
+// the caller's; it is the RecordSink of a LogScan (log_reader.h), and
+// Finish is called once after the scan's own Finish. It holds only its own
+// state, so any number of them may run side by side.
 #pragma once
-#include "log_scan.h"
+#include "log_reader.h"
 
 struct Stretch {
   enum class Kind { Answer, Unanswered, NotRunning } kind;

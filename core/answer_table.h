@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "answer_text.h"
+#include "answer_bytes.h"
 
 enum class Grouping { Answer, Category };
 

@@ -1,4 +1,4 @@
-#include "answer_text.h"
+#include "answer_bytes.h"
 
 #include <cstdint>
 

@@ -4,20 +4,6 @@
 
 namespace CivilTime {
 
-std::int64_t DaysFromDate(int year, int month, int day) {
-  std::int64_t y = year - (month <= 2 ? 1 : 0);
-  std::int64_t era = FloorDiv(y, 400);
-  std::int64_t yearOfEra = y - era * 400;
-  std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-int WeekdayOfDays(std::int64_t days) {
-  // 1970-01-01 was a Thursday.
-  return static_cast<int>(((days % 7) + 7 + 4) % 7);
-}
-
 void DateFromDays(std::int64_t days, int* year, int* month, int* day, int* weekday) {
   std::int64_t z = days + 719468;
   std::int64_t era = FloorDiv(z, 146097);
@@ -48,10 +34,9 @@ Moment FromLocalSeconds(std::int64_t localSeconds) {
   return m;
 }
 
-int DaysInMonth(int year, int month) {
-  static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month == 2 && leap ? 29 : kDaysIn[month - 1];
+const char* WeekdayName(int weekday) {
+  static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  return kNames[weekday];
 }
 
 void FormatDate(std::int64_t days, char (&text)[kDateTextSize]) {

@@ -1,18 +1,61 @@
-// From lines to records: each line parsed by the log's own format module
-// (log_record.h), its stamp turned into a real moment, its answer into a
-// spelling of the answer table. What is not a record, goes back in time or
-// lies well after now is reported (Problems); nothing is lost without a
-// word.
+// Reading the log back: bytes to lines, lines to records, with a word for
+// every line that is not what VEK writes. The vek-report tool reads through
+// it, and so can anything else in the same process (a summary beside the
+// scheduler): every reader holds its own state, nothing is global, and the
+// zone comes in as a StampClock.
+//
+// Bytes to lines (ReadLines): large blocks, without holding more than one:
+// memory stays the same whatever the log's size. Lines end in LF or CR LF
+// (the line end is not handed over). A last line without its line end is
+// what a reader sees while VEK is appending, or after a crash mid-write: it
+// is not handed over, only its size reported. A lone end-of-file mark
+// (Ctrl-Z) at the very end, as old editors leave it, is no torn line
+// either. A UTF-8 byte-order mark before the first line (an editor's) is
+// dropped. Both marks are the format's (log_record.h).
+//
+// Lines to records (LogScan): each line parsed by the log's own format
+// module (log_record.h), its stamp turned into a real moment by the
+// caller's clock, its answer into a spelling of the answer table. A quit
+// marker is told from an answer typed as "-quit-" by the empty line after
+// it. What is not a record, goes back in time or lies well after now is
+// reported (Problems); nothing is lost without a word.
+//
+// Who calls what: make a LogScan over a clock, an answer table, a Problems
+// and a RecordSink (all the caller's, outliving the scan); hand it the
+// lines (ReadLines, or ParsedLines in the log's order through Take); then
+// call Finish once. Records reach the sink in the log's order, from the
+// calling thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "answer_table.h"
-#include "line_reader.h"
 #include "log_record.h"
-#include "time_zone.h"
+#include "stamp_clock.h"
+
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // `number` counts from 1. A line longer than kLongestLine is cut there
+  // (no record is nearly that long, so it is not one either way).
+  virtual void OnLine(const char* text, int length, std::int64_t number) = 0;
+};
+
+struct ReadOutcome {
+  std::int64_t lines = 0;      // whole lines handed over
+  std::int64_t tornBytes = 0;  // size of a last line without its line end
+  bool readError = false;      // the file could not be read to its end
+};
+
+constexpr int kLongestLine = 4096;
+constexpr std::size_t kReadBlock = 1 << 20;
+
+// `block`: bytes per read (tests and the fuzzer make it small, so lines
+// cross the blocks' bounds everywhere).
+ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block = kReadBlock);
 
 struct Record {
   enum class Kind { Answer, QuitMarker } kind;
@@ -89,7 +132,7 @@ class LineParser {
 
 class LogScan : public LineSink {
  public:
-  LogScan(TimeZone::LocalClock& clock, AnswerTable& answers, Problems& problems, RecordSink& sink)
+  LogScan(StampClock& clock, AnswerTable& answers, Problems& problems, RecordSink& sink)
       : clock_(clock), answers_(answers), problems_(problems), sink_(sink) {}
 
   void OnLine(const char* text, int length, std::int64_t number) override {
@@ -122,9 +165,12 @@ class LogScan : public LineSink {
   };
 
   void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line);
+  // The notices of a line; rare, so out of the way of every line's path.
+  void ReportNotARecord(const ParsedLine& line, std::int64_t number);
+  void ReportOddRecord(const ParsedLine& line, std::int64_t number);
   void EmitPendingAs(Record::Kind kind);
 
-  TimeZone::LocalClock& clock_;
+  StampClock& clock_;
   AnswerTable& answers_;
   Problems& problems_;
   RecordSink& sink_;

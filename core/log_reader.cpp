@@ -1,14 +1,13 @@
-#include "log_scan.h"
+#include "log_reader.h"
 
 #include <cinttypes>
 #include <cstring>
+#include <memory>
 
-#include "answer_text.h"
+#include "answer_bytes.h"
 #include "civil_time.h"
 
 namespace {
-
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::string Clock(Timestamp seconds) {
   char text[32];
@@ -27,6 +26,64 @@ std::string Quote(const char* text, int length) {
 }
 
 }  // namespace
+
+ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
+  ReadOutcome outcome;
+  // One block plus room for the unfinished line carried over from the last.
+  std::unique_ptr<char[]> buffer(new char[block + kLongestLine]);
+  std::size_t carried = 0;    // bytes of an unfinished line at the buffer's start
+  bool skipping = false;      // inside an overlong line already handed over
+  std::int64_t number = 0;
+  auto hand = [&](const char* line, int length) {
+    ++number;
+    // An editor's byte-order mark is no part of the first record.
+    if (number == 1) {
+      int mark = LogRecord::ByteOrderMarkLength(line, length);
+      line += mark;
+      length -= mark;
+    }
+    sink.OnLine(line, length, number);
+    ++outcome.lines;
+  };
+
+  for (;;) {
+    std::size_t got = std::fread(buffer.get() + carried, 1, block, file);
+    if (got == 0) {
+      if (std::ferror(file)) outcome.readError = true;
+      break;
+    }
+    char* begin = buffer.get();
+    char* end = begin + carried + got;
+    char* line = begin;
+    for (;;) {
+      char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+      if (newline == nullptr) break;
+      if (skipping) {
+        skipping = false;
+      } else {
+        char* stop = newline;
+        if (stop > line && stop[-1] == '\r') --stop;
+        hand(line, static_cast<int>(stop - line));
+      }
+      line = newline + 1;
+    }
+    carried = static_cast<std::size_t>(end - line);
+    if (skipping) {
+      carried = 0;
+    } else if (carried >= static_cast<std::size_t>(kLongestLine)) {
+      // Hand over its start now and drop the rest up to its line end.
+      hand(line, kLongestLine);
+      skipping = true;
+      carried = 0;
+    } else {
+      std::memmove(buffer.get(), line, carried);
+    }
+  }
+  if (carried > 0 && !LogRecord::IsEndOfFileMarkOnly(buffer.get(), static_cast<long>(carried))) {
+    outcome.tornBytes = static_cast<std::int64_t>(carried);
+  }
+  return outcome;
+}
 
 void Problems::Show(std::int64_t line, const std::string& detail) {
   shown_.push_back(fileName_ + ":" + std::to_string(line) + ": " + detail);
@@ -137,8 +194,31 @@ void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int
 
 void LogScan::EmitPendingAs(Record::Kind kind) {
   pending_.waiting = false;
-  int spelling = kind == Record::Kind::Answer ? Spelling("-quit-", 6) : -1;
+  int spelling = kind == Record::Kind::Answer ? Spelling(LogRecord::kQuitText, LogRecord::kQuitTextLength) : -1;
   Emit(kind, pending_.local, spelling, pending_.line);
+}
+
+void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
+  problems_.Add(Problems::Kind::NotARecord, number, [&] { return "not a record: " + Quote(line.text, line.length); });
+}
+
+void LogScan::ReportOddRecord(const ParsedLine& line, std::int64_t number) {
+  if (!line.weekdayAgrees) {
+    // The date is the record's; a weekday that does not fit it was edited.
+    problems_.Add(Problems::Kind::WrongWeekday, number, [&] {
+      LogRecord::LineView view;
+      LogRecord::ParseLineView(line.text, line.length, &view);
+      return std::string("the weekday does not fit the date, a ") +
+             CivilTime::WeekdayName(CivilTime::WeekdayOfDays(CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))) +
+             "; the date is used";
+    });
+  }
+  if (line.returnInAnswer) {
+    problems_.Add(Problems::Kind::ReturnInAnswer, number, [&] {
+      return "a carriage return inside the answer " + Quote(line.text + line.answerOffset, line.answerLength) +
+             " (VEK writes none there); counted as it is";
+    });
+  }
 }
 
 void LogScan::Take(const ParsedLine& line, std::int64_t number) {
@@ -149,28 +229,13 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
     case LogRecord::Kind::EmptyLine:
       return;
     case LogRecord::Kind::NotARecord:
-      problems_.Add(Problems::Kind::NotARecord, number, [&] { return "not a record: " + Quote(line.text, line.length); });
+      ReportNotARecord(line, number);
       return;
     case LogRecord::Kind::Answer:
     case LogRecord::Kind::QuitMarker:
       break;
   }
-  if (!line.weekdayAgrees) {
-    // The date is the record's; a weekday that does not fit it was edited.
-    problems_.Add(Problems::Kind::WrongWeekday, number, [&] {
-      LogRecord::LineView view;
-      LogRecord::ParseLineView(line.text, line.length, &view);
-      return std::string("the weekday does not fit the date, a ") +
-             kDayNames[CivilTime::WeekdayOfDays(CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))] +
-             "; the date is used";
-    });
-  }
-  if (line.returnInAnswer) {
-    problems_.Add(Problems::Kind::ReturnInAnswer, number, [&] {
-      return "a carriage return inside the answer " + Quote(line.text + line.answerOffset, line.answerLength) +
-             " (VEK writes none there); counted as it is";
-    });
-  }
+  if (!line.weekdayAgrees || line.returnInAnswer) ReportOddRecord(line, number);
   if (line.kind == LogRecord::Kind::QuitMarker) {
     pending_ = {true, line.local, number};
     return;
