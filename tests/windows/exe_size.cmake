@@ -1,4 +1,5 @@
-# VEK.EXE stays small: one file of at most VEK_EXE_LIMIT bytes. A static
+# VEK.EXE stays small: one file of at most VEK_EXE_LIMIT bytes (96 KB with
+# its tray menu and windows). A static
 # library drags in every object a symbol is taken from, so one std::string
 # in a layer below the front end makes the program five times larger.
 file(SIZE "${VEK_EXE}" size)
