@@ -19,10 +19,20 @@ up_as_user() {
   UP_CMD=(setpriv "--reuid=$UP_USER" "--regid=$UP_USER" --clear-groups)
   [ -n "${UP_PLANT:-}" ] || return 0
   # shellcheck disable=SC2016  # expanded by the inner shell
-  UP_CMD=(unshare -m sh -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 97
+  # A checkout under /tmp (a CI clone, say) holds the program and the
+  # scenario's files: those folders are bound back into the new /tmp.
+  local keep="" path
+  for path in "$LE_VEK" "$S"; do
+    case $path in /tmp/*) path=${path#/tmp/}; keep="$keep ${path%%/*}" ;; esac
+  done
+  UP_CMD=(unshare -m sh -c 'mount --make-rprivate / &&
+    mount -t tmpfs tmpfs /mnt && mkdir /mnt/old && mount --bind /tmp /mnt/old &&
+    mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 97
+    for kept in $1; do mkdir -p "/tmp/$kept" && mount --bind "/mnt/old/$kept" "/tmp/$kept" || exit 97; done
     mkdir -m 700 /tmp/theirs
     if [ "$0" = link ]; then ln -s /tmp/theirs /tmp/runtime-nobody; else mv /tmp/theirs /tmp/runtime-nobody; fi
-    exec "$@"' "$UP_PLANT" "${UP_CMD[@]}")
+    shift
+    exec "$@"' "$UP_PLANT" "$keep" "${UP_CMD[@]}")
 }
 
 # vek as that user; arguments are for env (-u NAME first, then NAME=VALUE).
