@@ -93,6 +93,11 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
   Tick();
 }
 
+void PromptScheduler::UseOptions(int minutes, const char* logPath) {
+  minutes_ = minutes;
+  ActivityLog::SetPath(logPath);
+}
+
 void PromptScheduler::Tick() {
   Timestamp now = clock_.Now();
   frontEnd_.RetryTrayAdd();
