@@ -587,6 +587,21 @@ class DesktopTest : public QObject {
     QCOMPARE(ActivityLog::Path(), log_.constData());
   }
 
+  // The options dialog in German, its refusals too.
+  void optionsInGerman() {
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+    QCoreApplication::installTranslator(&german);
+    OptionsDialog d(*scheduler_, log_);
+    d.findChild<QLineEdit*>("minutes")->setText("0");
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(d.windowTitle(), QString("VEK-Optionen"));
+    QCOMPARE(d.findChild<QCheckBox*>("beeps")->text(), QString("Beim Fragen &piepen"));
+    QCOMPARE(d.findChild<QLabel*>("minutesMessage")->text(),
+             QString("Geben Sie eine Zahl von 1 bis 10080 ein."));
+    QCoreApplication::removeTranslator(&german);
+  }
+
   // Accepted values go into the same keys, the rest of the file as it was,
   // and the next record goes into the new log.
   void optionsWriteTheKeys() {
