@@ -23,7 +23,7 @@ constexpr int kMinutesSize = 16;
 struct Values {
   char minutes[kMinutesSize];  // as typed: a whole number 1..kLongestMinutes
   bool silent;                 // no beeps
-  char logFile[kPathSize + 1]; // empty: the default place beside the program
+  char logFile[kPathSize + 1]; // empty: the front end's default place
 };
 
 // Why a field's value cannot be used.
