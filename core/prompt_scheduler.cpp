@@ -95,7 +95,9 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
 
 void PromptScheduler::UseOptions(int minutes, const char* logPath) {
   minutes_ = minutes;
-  ActivityLog::SetPath(logPath);
+  // Not SetPath: reading the waiting records back from the settings file
+  // would drop those it could not take.
+  ActivityLog::ChangePath(logPath);
 }
 
 void PromptScheduler::Tick() {

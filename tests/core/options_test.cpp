@@ -191,4 +191,27 @@ TEST_F(OptionsTest, ApplyTakesEffectWithoutARestart) {
   EXPECT_EQ(frontEnd_.prompts, 2);
 }
 
+// Records that wait for a log whose folder is gone go into the log the
+// options name instead, none lost, even where the settings file could not
+// keep them either.
+TEST_F(OptionsTest, WaitingRecordsGoIntoTheNewLog) {
+  StartWith("Minutes=60\r\n", 5);
+  ActivityLog::ChangePath(dir_.File("gone/VEK.LOG").c_str());
+  // A settings file that keeps nothing: its folder is gone too.
+  std::string lost = dir_.File("lost/VEK.INI");
+  SettingsFile::UsePath(lost.c_str());
+  EXPECT_FALSE(ActivityLog::AppendAnswer("first", T));
+  EXPECT_FALSE(ActivityLog::AppendAnswer("second", T + 60));
+  ASSERT_EQ(ActivityLog::PendingCount(), 2);
+
+  std::string other = dir_.File("other.log");
+  Options::Apply(Make("60", false, other), scheduler_, log_.c_str());
+  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  ActivityLog::WritePending();
+  EXPECT_EQ(ActivityLog::PendingCount(), 0);
+  std::string written = ReadBytes(other);
+  EXPECT_NE(written.find("first"), std::string::npos);
+  EXPECT_NE(written.find("second"), std::string::npos);
+}
+
 }  // namespace
