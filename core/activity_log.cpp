@@ -220,6 +220,8 @@ void SetPath(const char* logPath) {
   PendingRecords::Load();
 }
 
+void ChangePath(const char* logPath) { CopyText(g_logPath, sizeof g_logPath, logPath); }
+
 const char* Path() { return g_logPath; }
 
 bool FormatTimeStamp(Timestamp moment, char (&stamp)[kStampLength + 1]) {

@@ -28,6 +28,9 @@ enum class Problem { None, FolderMissing, NoAccess, DiskFull, NotAFile, PathTooL
 // picks up the records an earlier run left waiting (the settings file's
 // path must be set first).
 void SetPath(const char* logPath);
+// Later in the run (the options): only the path changes; the records that
+// wait stay as they are in memory and go into the new log at the next try.
+void ChangePath(const char* logPath);
 const char* Path();
 
 // The stamp of a moment's local time (LogRecord::FormatStamp). False (and

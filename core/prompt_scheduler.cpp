@@ -93,6 +93,13 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
   Tick();
 }
 
+void PromptScheduler::UseOptions(int minutes, const char* logPath) {
+  minutes_ = minutes;
+  // Not SetPath: reading the waiting records back from the settings file
+  // would drop those it could not take.
+  ActivityLog::ChangePath(logPath);
+}
+
 void PromptScheduler::Tick() {
   Timestamp now = clock_.Now();
   frontEnd_.RetryTrayAdd();

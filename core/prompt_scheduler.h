@@ -36,6 +36,10 @@ class PromptScheduler {
   // From inside RunPrompt: the prompt's answer field and buttons have come
   // alive. An automatic prompt beeps again then, unless "Silent".
   void PromptCameAlive();
+  // From the options dialog, once the values are in the settings file: the
+  // interval counts from the last question as before, and the next tick
+  // asks if it has run out; the log takes the next record at `logPath`.
+  void UseOptions(int minutes, const char* logPath);
   bool PromptOpen() const { return promptOpen_; }
 
  private:

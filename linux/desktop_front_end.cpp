@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "activity_log.h"
+#include "options_dialog.h"
 #include "prompt_dialog.h"
 #include "settings_file.h"
 #include "text.h"
@@ -62,6 +63,8 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
   // socket being read) is over before the prompt's modal loop begins.
   connect(&tray_, &TrayIcon::Clicked, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
+  connect(&tray_, &TrayIcon::OptionsRequested, this, &DesktopFrontEnd::OnOptions,
+          Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OpenLogFolderRequested, this, &DesktopFrontEnd::OnOpenLogFolder);
   connect(&tray_, &TrayIcon::QuitRequested, this, &DesktopFrontEnd::OnQuit, Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::LateHost, this, &DesktopFrontEnd::OnLateHost);
@@ -73,6 +76,7 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
 }
 
 void DesktopFrontEnd::Start(const char* defaultLogPath, bool continued) {
+  defaultLogPath_ = defaultLogPath;
   tick_.start();
   trayGrace_.start();
   if (continued) {
@@ -152,6 +156,14 @@ void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnReque
 
 // The desktop's file manager (xdg-open); it tells the user itself when the
 // folder cannot be shown. No log path (a LogFile too long), no folder.
+// One options dialog at a time; the tick goes on while it is open.
+void DesktopFrontEnd::OnOptions() {
+  if (optionsOpen_) return;
+  optionsOpen_ = true;
+  RunOptions(scheduler_, defaultLogPath_);
+  optionsOpen_ = false;
+}
+
 void DesktopFrontEnd::OnOpenLogFolder() {
   const QString log = QString::fromUtf8(ActivityLog::Path());
   if (log.isEmpty()) return;

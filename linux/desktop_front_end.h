@@ -4,6 +4,7 @@
 // tray host appearing late) into the scheduler's calls. It holds no rule of
 // the diary.
 #pragma once
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
@@ -55,6 +56,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
  private slots:
   void OnTick();
   void OnPromptRequested();
+  void OnOptions();
   void OnOpenLogFolder();
   void OnQuit();
   void OnSessionSaving();
@@ -76,6 +78,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   SessionEnd sessionEnd_;
   QTimer tick_;
   QTimer trayGrace_;
+  QByteArray defaultLogPath_;
+  bool optionsOpen_ = false;
   bool restartPending_ = false;
   bool stopping_ = false;
 };

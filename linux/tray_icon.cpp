@@ -86,12 +86,14 @@ TrayIcon::TrayIcon()
       // Asked before the icon exists, exactly when Qt makes its own choice.
       hostAtStart_(StatusNotifierHostRegistered()),
       askNow_(menu_.addAction(tr("&Ask now"))),
+      options_(nullptr),
       autostart_(nullptr),
       openFolder_(nullptr),
       quit_(nullptr) {
   // Bold, as what the left click does.
   menu_.setDefaultAction(askNow_);
   menu_.addSeparator();
+  options_ = menu_.addAction(tr("O&ptions…"));
   autostart_ = menu_.addAction(tr("&Start at log-in"));
   openFolder_ = menu_.addAction(tr("&Open the log's folder"));
   menu_.addSeparator();
@@ -104,6 +106,7 @@ TrayIcon::TrayIcon()
 
   connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
   connect(askNow_, &QAction::triggered, this, &TrayIcon::Clicked);
+  connect(options_, &QAction::triggered, this, &TrayIcon::OptionsRequested);
   connect(autostart_, &QAction::toggled, this, &TrayIcon::OnAutostartToggled);
   connect(openFolder_, &QAction::triggered, this, &TrayIcon::OpenLogFolderRequested);
   connect(quit_, &QAction::triggered, this, &TrayIcon::QuitRequested);
@@ -123,12 +126,14 @@ TrayIcon::TrayIcon()
 void TrayIcon::ShowBusyIcon() {
   icon_.setIcon(busy_);
   askNow_->setEnabled(false);
+  options_->setEnabled(false);
   quit_->setEnabled(false);
 }
 
 void TrayIcon::ShowNormalIcon() {
   icon_.setIcon(normal_);
   askNow_->setEnabled(true);
+  options_->setEnabled(true);
   quit_->setEnabled(true);
 }
 

@@ -1,6 +1,6 @@
 // TrayIcon: the stopwatch in the desktop's tray, tooltip "VEK", grey while
 // a prompt is open. A left click asks for the prompt; its menu (a right
-// click) asks now, switches the start at log-in on and off, opens the log's
+// click) asks now, opens the options, switches the start at log-in on and off, opens the log's
 // folder and quits. While a prompt is open, that prompt answers for "Ask
 // now" and "Quit", so they are grey.
 //
@@ -40,6 +40,7 @@ class TrayIcon : public QObject {
 
  signals:
   void Clicked();  // a left click, or "Ask now"
+  void OptionsRequested();
   void OpenLogFolderRequested();
   void QuitRequested();
   void LateHost();
@@ -55,6 +56,7 @@ class TrayIcon : public QObject {
   bool hostAtStart_;
   QMenu menu_;
   QAction* askNow_;
+  QAction* options_;
   QAction* autostart_;
   QAction* openFolder_;
   QAction* quit_;

@@ -7,12 +7,14 @@
 #define IDI_STOPWATCH        102  // tray icon while waiting
 #define IDI_STOPWATCH_BUSY   103  // tray icon while a prompt is open
 #define IDM_TRAY             104  // the tray icon's menu (a right click)
+#define IDD_OPTIONS          105  // the options dialog
 
 // Items of the tray menu.
 #define IDM_ASK_NOW          300
 #define IDM_START_AT_LOGIN   301  // checked while the Run key starts this copy
 #define IDM_OPEN_FOLDER      302
 #define IDM_QUIT             303
+#define IDM_OPTIONS          304
 
 #define IDC_LOG_THIS         1    // default button: Enter
 #define IDC_DONT_LOG         2    // cancel button: Esc
@@ -20,6 +22,15 @@
 #define IDC_HOME_LINK        1001 // blue host name, opens the home page
 #define IDC_LOGO             1002 // clickable logo, opens the home page
 #define IDC_ANSWER           1003 // drop-down combo box with the recent answers
+
+// Controls of the options dialog; each message sits below its field.
+#define IDC_MINUTES          1010
+#define IDC_MINUTES_MSG      1011
+#define IDC_BEEPS            1012
+#define IDC_LOG_FILE         1013
+#define IDC_BROWSE           1014
+#define IDC_LOG_FILE_MSG     1015
+#define IDC_AUTOSTART        1016
 
 // Texts of the tray notices, one string table per language.
 #define IDS_WAITING          200  // tooltip while records wait: "%d"
@@ -31,3 +42,9 @@
 #define IDS_NOT_A_FILE       213
 #define IDS_CANNOT_WRITE     214
 #define IDS_PATH_TOO_LONG    215
+#define IDS_NOT_WHOLE_NUMBER 220  // the options' refusals, one per Options::Refusal
+#define IDS_OUT_OF_RANGE     221
+#define IDS_TOO_LONG         222
+#define IDS_NO_FILE_NAME     223
+#define IDS_FOLDER_GONE      224
+#define IDS_LOG_FILE_TITLE   225  // title of the file chooser

@@ -47,6 +47,7 @@ class WindowsFrontEnd : public FrontEnd {
 SystemClock g_clock;
 WindowsFrontEnd g_frontEnd;
 PromptScheduler g_scheduler(g_frontEnd, g_clock, CompareNoCase);
+char g_defaultLogPath[kPathSize];
 
 void OnPromptAlive() { g_scheduler.PromptCameAlive(); }
 
@@ -113,7 +114,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // The last argument is the mouse message; the first (the icon id, or 0
       // from a second start) is not looked at.
       if (lParam == WM_LBUTTONDOWN) g_scheduler.Ask(PromptOrigin::OnRequest);
-      if (lParam == WM_RBUTTONUP) TrayMenu::Show(g_instance, window, g_scheduler);
+      if (lParam == WM_RBUTTONUP) TrayMenu::Show(g_instance, window, g_scheduler, g_defaultLogPath);
       return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -174,6 +175,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (g_tickTimer == 0) {
     ShowStartupProblem("Not enough timers.");
   } else {
+    lstrcpynA(g_defaultLogPath, files.defaultLogPath, sizeof g_defaultLogPath);
     g_scheduler.Start(SettingsFile::LoadOptions(), files.defaultLogPath);
     RunMessageLoop();
   }

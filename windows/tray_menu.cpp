@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "activity_log.h"
+#include "options_dialog.h"
 #include "platform.h"
 #include "resource.h"
 
@@ -89,7 +90,8 @@ void Enable(HMENU menu, UINT id, bool on) {
 
 }  // namespace
 
-void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler) {
+void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
+          const char* defaultLogPath) {
   HMENU bar = LoadMenuA(instance, MAKEINTRESOURCEA(IDM_TRAY));
   if (bar == nullptr) return;
   HMENU menu = GetSubMenu(bar, 0);
@@ -97,6 +99,7 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler) {
   // With a prompt open, that prompt answers for both.
   Enable(menu, IDM_ASK_NOW, !scheduler.PromptOpen());
   Enable(menu, IDM_QUIT, !scheduler.PromptOpen());
+  Enable(menu, IDM_OPTIONS, !scheduler.PromptOpen());
   Enable(menu, IDM_OPEN_FOLDER, LogFolder(folder, sizeof folder));
   const bool startsAtLogIn = StartsAtLogIn();
   CheckMenuItem(menu, IDM_START_AT_LOGIN,
@@ -120,6 +123,14 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler) {
     case IDM_START_AT_LOGIN: SetStartAtLogIn(!startsAtLogIn); break;
     case IDM_OPEN_FOLDER: OpenLogFolder(owner); break;
     case IDM_QUIT: scheduler.Quit(); break;
+    case IDM_OPTIONS: {
+      bool wanted = startsAtLogIn;
+      if (RunOptions(instance, owner, scheduler, defaultLogPath, &wanted) &&
+          wanted != startsAtLogIn) {
+        SetStartAtLogIn(wanted);
+      }
+      break;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// TrayMenu: the menu a right click on the tray icon opens (Ask now, Start
-// at log-in, Open the log's folder, Quit). It shows and asks; what an item
+// TrayMenu: the menu a right click on the tray icon opens (Ask now,
+// Options, Start at log-in, Open the log's folder, Quit). It shows and asks; what an item
 // means for the diary (a prompt, the end of the run) is the scheduler's.
 #pragma once
 #include <windows.h>
@@ -9,7 +9,9 @@
 namespace TrayMenu {
 
 // Opens the menu at the cursor for `owner` (the hidden main window) and
-// carries out the item picked, if any, before it returns.
-void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler);
+// carries out the item picked, if any, before it returns. `defaultLogPath`
+// is where the log goes when the options leave its field empty.
+void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
+          const char* defaultLogPath);
 
 }  // namespace TrayMenu

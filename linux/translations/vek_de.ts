@@ -68,6 +68,61 @@
     </message>
 </context>
 <context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>&amp;Beep when asking</source>
+        <translation>Beim Fragen &amp;piepen</translation>
+    </message>
+    <message>
+        <source>B&amp;rowse…</source>
+        <translation>D&amp;urchsuchen…</translation>
+    </message>
+    <message>
+        <source>&amp;Start at log-in</source>
+        <translation>Beim &amp;Anmelden starten</translation>
+    </message>
+    <message>
+        <source>VEK options</source>
+        <translation>VEK-Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Minutes between questions:</source>
+        <translation>&amp;Minuten zwischen den Fragen:</translation>
+    </message>
+    <message>
+        <source>&amp;Log file:</source>
+        <translation>Protokoll&amp;datei:</translation>
+    </message>
+    <message>
+        <source>Type a whole number of minutes.</source>
+        <translation>Geben Sie eine ganze Zahl von Minuten ein.</translation>
+    </message>
+    <message>
+        <source>Type a number from 1 to %1.</source>
+        <translation>Geben Sie eine Zahl von 1 bis %1 ein.</translation>
+    </message>
+    <message>
+        <source>This path is too long: at most %1 bytes.</source>
+        <translation>Dieser Pfad ist zu lang: höchstens %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>This names a folder: add a file name.</source>
+        <translation>Das ist ein Ordner: Geben Sie einen Dateinamen an.</translation>
+    </message>
+    <message>
+        <source>This folder does not exist.</source>
+        <translation>Diesen Ordner gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>Protokolldatei</translation>
+    </message>
+    <message>
+        <source>The start at log-in could not be changed.</source>
+        <translation>Der Start beim Anmelden ließ sich nicht ändern.</translation>
+    </message>
+</context>
+<context>
     <name>PromptDialog</name>
     <message>
         <source>&amp;What are you doing now?</source>
@@ -99,6 +154,10 @@
     <message>
         <source>&amp;Ask now</source>
         <translation>&amp;Jetzt fragen</translation>
+    </message>
+    <message>
+        <source>O&amp;ptions…</source>
+        <translation>O&amp;ptionen…</translation>
     </message>
     <message>
         <source>&amp;Start at log-in</source>

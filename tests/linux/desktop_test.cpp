@@ -3,7 +3,10 @@
 // the core wrote), the UTF-8 cut of the answer, the single-instance hand-over
 // and its stale lock, the folders of the files and of the single instance,
 // and the autostart entry.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include "desktop_front_end.h"
 #include "file_places.h"
 #include "log_record.h"
+#include "options_dialog.h"
 #include "prompt_dialog.h"
 #include "prompt_scheduler.h"
 #include "settings_file.h"
@@ -545,6 +549,83 @@ class DesktopTest : public QObject {
     QVERIFY(first.Reachable());
     SingleInstance second(runtime.path());
     QVERIFY(!second.Claim());
+  }
+
+  // The options dialog: what the core refuses shows beside its field, the
+  // dialog stays open and the settings file keeps its bytes.
+  void optionsRefuseBesideTheField_data() {
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("logFile");  // "@" stands for the scratch folder
+    QTest::addColumn<QString>("minutesMessage");
+    QTest::addColumn<QString>("logFileMessage");
+    QTest::newRow("no number") << "soon" << "@vek.log" << "Type a whole number of minutes." << "";
+    QTest::newRow("zero") << "0" << "@vek.log" << "Type a number from 1 to 10080." << "";
+    QTest::newRow("folder gone") << "15" << "@gone/vek.log" << ""
+                                 << "This folder does not exist.";
+    QTest::newRow("a folder") << "15" << "@" << "" << "This names a folder: add a file name.";
+    QTest::newRow("both") << "-1" << "@" << "Type a whole number of minutes."
+                          << "This names a folder: add a file name.";
+  }
+  void optionsRefuseBesideTheField() {
+    QFETCH(QString, minutes);
+    QFETCH(QString, logFile);
+    QFETCH(QString, minutesMessage);
+    QFETCH(QString, logFileMessage);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const std::string before = Ini();
+    OptionsDialog d(*scheduler_, log_);
+    d.findChild<QLineEdit*>("minutes")->setText(minutes);
+    d.findChild<QLineEdit*>("logFile")->setText(logFile.replace("@", dir_.path() + "/"));
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    auto* minutesLabel = d.findChild<QLabel*>("minutesMessage");
+    auto* logFileLabel = d.findChild<QLabel*>("logFileMessage");
+    QCOMPARE(minutesLabel->isHidden() ? QString() : minutesLabel->text(), minutesMessage);
+    QCOMPARE(logFileLabel->isHidden() ? QString() : logFileLabel->text(), logFileMessage);
+    QCOMPARE(Ini(), before);
+    QCOMPARE(ActivityLog::Path(), log_.constData());
+  }
+
+  // The options dialog in German, its refusals too.
+  void optionsInGerman() {
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+    QCoreApplication::installTranslator(&german);
+    OptionsDialog d(*scheduler_, log_);
+    d.findChild<QLineEdit*>("minutes")->setText("0");
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(d.windowTitle(), QString("VEK-Optionen"));
+    QCOMPARE(d.findChild<QCheckBox*>("beeps")->text(), QString("Beim Fragen &piepen"));
+    QCOMPARE(d.findChild<QLabel*>("minutesMessage")->text(),
+             QString("Geben Sie eine Zahl von 1 bis 10080 ein."));
+    QCoreApplication::removeTranslator(&german);
+  }
+
+  // Accepted values go into the same keys, the rest of the file as it was,
+  // and the next record goes into the new log.
+  void optionsWriteTheKeys() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QByteArray other = QFile::encodeName(dir_.filePath("other.log"));
+    QByteArray expected = QByteArray::fromStdString(Ini());
+    expected.replace("Silent=0\r\n", "Silent=1\r\n");
+    expected.replace("Minutes=60\r\n", "Minutes=15\r\n");
+    expected.replace("LogFile=" + log_ + "\r\n", "LogFile=" + other + "\r\n");
+    OptionsDialog d(*scheduler_, log_);
+    QCOMPARE(d.findChild<QLineEdit*>("minutes")->text(), QString("60"));
+    QVERIFY(d.findChild<QCheckBox*>("beeps")->isChecked());
+    QCOMPARE(d.findChild<QLineEdit*>("logFile")->text(), QFile::decodeName(log_));
+    QVERIFY(!d.findChild<QCheckBox*>("autostart")->isChecked());
+    d.findChild<QLineEdit*>("minutes")->setText(" 15");
+    d.findChild<QCheckBox*>("beeps")->setChecked(false);
+    d.findChild<QLineEdit*>("logFile")->setText(QFile::decodeName(other));
+    d.findChild<QCheckBox*>("autostart")->setChecked(true);
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(QByteArray::fromStdString(Ini()), expected);
+    QVERIFY(Autostart::IsOn());
+    QCOMPARE(ActivityLog::Path(), other.constData());
   }
 
   void autostartEntryGoesOnAndOff() {

@@ -196,6 +196,47 @@ TEST(PromptDialogTemplate, ControlsInTabOrderWithTextsOfTheLanguage) {
   }
 }
 
+// The options dialog: its controls in tab order, each field followed by the
+// text its refusal goes into, and no letter picking two controls.
+TEST(OptionsDialogTemplate, FieldsWithTheirMessagesAndDistinctLetters) {
+  const int kIds[] = {0xFFFF,       IDC_MINUTES,   IDC_MINUTES_MSG, IDC_BEEPS,
+                      0xFFFF,       IDC_LOG_FILE,  IDC_BROWSE,      IDC_LOG_FILE_MSG,
+                      IDC_AUTOSTART, IDOK,         IDCANCEL};
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    Dialog d = ReadDialog(Resource(RT_DIALOG, IDD_OPTIONS, l.id));
+    ASSERT_EQ(d.controls.size(), std::size(kIds));
+    std::string letters;
+    for (size_t i = 0; i < d.controls.size(); ++i) {
+      EXPECT_EQ(d.controls[i].id, kIds[i]) << "control " << i;
+      std::string::size_type amp = d.controls[i].text.find('&');
+      if (amp == std::string::npos) continue;
+      char letter = static_cast<char>(tolower(static_cast<unsigned char>(d.controls[i].text[amp + 1])));
+      EXPECT_EQ(letters.find(letter), std::string::npos) << "&" << letter << " twice";
+      letters += letter;
+    }
+    EXPECT_EQ(letters.size(), 5u);
+  }
+}
+
+// The refusals' messages, in both languages.
+TEST(OptionsDialogTemplate, EveryRefusalHasItsMessage) {
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    for (int id : {IDS_NOT_WHOLE_NUMBER, IDS_OUT_OF_RANGE, IDS_TOO_LONG, IDS_NO_FILE_NAME,
+                   IDS_FOLDER_GONE, IDS_LOG_FILE_TITLE}) {
+      // A block of 16 strings, each its length in UTF-16 units, then those.
+      std::vector<BYTE> block = Resource(RT_STRING, id / 16 + 1, l.id);
+      size_t at = 0;
+      for (int skip = id % 16; skip > 0 && at + 2 <= block.size(); --skip) {
+        at += 2 + 2 * (block[at] | block[at + 1] << 8);
+      }
+      ASSERT_LE(at + 2, block.size()) << id;
+      EXPECT_GT(block[at] | block[at + 1] << 8, 0) << id;
+    }
+  }
+}
+
 // Sizes of the images in an icon group, in stored order; all must be 16-colour.
 std::vector<int> IconSizes(int id) {
   std::vector<BYTE> group = Resource(RT_GROUP_ICON, id, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
