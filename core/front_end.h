@@ -14,6 +14,7 @@
 #include "activity_log.h"
 #include "log_notice.h"
 #include "prompt_request.h"
+#include "status_line.h"
 #include "types.h"
 
 class FrontEnd {
@@ -37,6 +38,8 @@ class FrontEnd {
   virtual void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) = 0;
   // How many records wait for the log (0 once none does), for the tooltip.
   virtual void ShowWaitingRecords(int count) = 0;
+  // What VEK knows now, for the tooltip: at each tick and after each answer.
+  virtual void ShowStatus(const StatusLine& status) = 0;
 
  protected:
   ~FrontEnd() = default;

@@ -116,7 +116,16 @@ void PromptScheduler::Tick() {
     SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
     heartbeatTime_ = now;
   }
-  if (IntervalRunOut(now)) Ask(PromptOrigin::Automatic);
+  if (IntervalRunOut(now)) {
+    Ask(PromptOrigin::Automatic);
+  } else {
+    ShowStatus(now);
+  }
+}
+
+void PromptScheduler::ShowStatus(Timestamp now) {
+  today_.SetInterval(Interval());
+  frontEnd_.ShowStatus(today_.At(now));
 }
 
 PromptRequest PromptScheduler::Request(PromptOrigin origin) const {
@@ -151,6 +160,7 @@ void PromptScheduler::Ask(PromptOrigin origin) {
   SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
   frontEnd_.StartTick();
   frontEnd_.ShowNormalIcon();
+  ShowStatus(now);
   // Last, so "Stop" leaves the marks of this prompt behind like any other.
   if (decision.action == PromptDecision::Stop) frontEnd_.RequestStop();
 }
@@ -182,7 +192,9 @@ void PromptScheduler::LogAnswer(const char* text) {
   // A pasted line break would forge a log record or a settings key.
   FlattenLineBreaks(answer);
   // The stamp is the moment the answer was confirmed.
-  ActivityLog::AppendAnswer(answer, clock_.Now());
+  Timestamp now = clock_.Now();
+  ActivityLog::AppendAnswer(answer, now);
+  today_.OnAnswer(answer, now);
   ReportLogState();
   // Promoted even when the log could not be written: the answer stays in
   // the list.

@@ -5,6 +5,7 @@
 #pragma once
 #include "front_end.h"
 #include "settings_file.h"
+#include "status_line.h"
 #include "types.h"
 
 class PromptScheduler {
@@ -52,6 +53,7 @@ class PromptScheduler {
   void ReportLogState();
   void BeepUnlessSilent();
   void LogAnswer(const char* text);
+  void ShowStatus(Timestamp now);
 
   FrontEnd& frontEnd_;
   Clock& clock_;
@@ -64,4 +66,5 @@ class PromptScheduler {
   int shownWaiting_ = 0;         // records waiting for the log, as last shown
   bool outageReported_ = false;  // the user was told the log takes nothing
   PromptOrigin origin_ = PromptOrigin::Automatic;
+  TodayTally today_;  // this run's answers, for the tooltip
 };

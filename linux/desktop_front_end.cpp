@@ -130,9 +130,27 @@ void DesktopFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem
                        '\n' + QString::fromUtf8(logPath));
 }
 
+QString DesktopFrontEnd::TipText(const StatusLine& status, int waiting) {
+  QString tip = status.known ? tr("%1 since %2, today %3")
+                                   .arg(QString::fromUtf8(status.answer),
+                                        QString::fromLatin1(status.since),
+                                        QString::fromLatin1(status.today))
+                             : QStringLiteral("VEK");
+  if (waiting > 0) {
+    const QString waits = tr("VEK: %n entries wait for the log", nullptr, waiting);
+    tip = status.known ? tip + '\n' + waits : waits;
+  }
+  return tip;
+}
+
 void DesktopFrontEnd::ShowWaitingRecords(int count) {
-  tray_.ShowTip(count > 0 ? tr("VEK: %n entries wait for the log", nullptr, count)
-                          : QStringLiteral("VEK"));
+  waiting_ = count;
+  tray_.ShowTip(TipText(status_, waiting_));
+}
+
+void DesktopFrontEnd::ShowStatus(const StatusLine& status) {
+  status_ = status;
+  tray_.ShowTip(TipText(status_, waiting_));
 }
 
 void DesktopFrontEnd::ReportSettingsUnsaved(const char* settingsPath) {

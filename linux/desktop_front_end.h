@@ -46,6 +46,10 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void RequestStop() override;
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
   void ShowWaitingRecords(int count) override;
+  void ShowStatus(const StatusLine& status) override;
+  // The tooltip's text: "VEK" until an answer, then the answer, since when
+  // and today's time; the count of waiting records on a line below.
+  static QString TipText(const StatusLine& status, int waiting);
 
   // Told once at start, by the same tray notice as a log that cannot be
   // written: the settings file that cannot be saved (its folder could not
@@ -75,6 +79,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   SystemClock clock_;
   PromptScheduler scheduler_;
   TrayIcon tray_;
+  StatusLine status_;  // as last shown in the tooltip
+  int waiting_ = 0;
   SessionEnd sessionEnd_;
   QTimer tick_;
   QTimer trayGrace_;

@@ -34,6 +34,7 @@
 
 // Texts of the tray notices, one string table per language.
 #define IDS_WAITING          200  // tooltip while records wait: "%d"
+#define IDS_STATUS           203  // tooltip after an answer: answer, "HH:MM", "H:MM"
 #define IDS_LOG_TROUBLE      201  // notice title
 #define IDS_LOG_WAITS        202  // notice: the records wait, then the log's path
 #define IDS_FOLDER_MISSING   210  // why, one per ActivityLog::Problem

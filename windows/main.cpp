@@ -42,6 +42,12 @@ class WindowsFrontEnd : public FrontEnd {
   void RequestStop() override { PostQuitMessage(0); }
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
   void ShowWaitingRecords(int count) override;
+  void ShowStatus(const StatusLine& status) override;
+
+ private:
+  void ShowTip();
+  StatusLine status_;  // as last shown in the tooltip
+  int waiting_ = 0;
 };
 
 SystemClock g_clock;
@@ -78,13 +84,32 @@ void WindowsFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem
 }
 
 void WindowsFrontEnd::ShowWaitingRecords(int count) {
-  char format[64], tip[128];
-  LoadText(IDS_WAITING, format, sizeof format);
-  if (count > 0 && format[0] != '\0') {
-    wsprintfA(tip, format, count);
-  } else {
-    lstrcpynA(tip, kWindowTitle, sizeof tip);
+  waiting_ = count;
+  ShowTip();
+}
+
+void WindowsFrontEnd::ShowStatus(const StatusLine& status) {
+  status_ = status;
+  ShowTip();
+}
+
+// "VEK" until an answer, then the answer, since when and today's time; the
+// count of waiting records on a line below.
+void WindowsFrontEnd::ShowTip() {
+  char format[64], waits[128], tip[1024];  // wsprintfA writes at most 1024
+  tip[0] = '\0';
+  if (status_.known) {
+    LoadText(IDS_STATUS, format, sizeof format);
+    // The answer is the user's text: passed as an argument, never as a format.
+    if (format[0] != '\0') wsprintfA(tip, format, status_.answer, status_.since, status_.today);
   }
+  LoadText(IDS_WAITING, format, sizeof format);
+  if (waiting_ > 0 && format[0] != '\0') {
+    wsprintfA(waits, format, waiting_);
+    if (tip[0] != '\0') lstrcatA(tip, "\n");
+    lstrcatA(tip, waits);
+  }
+  if (tip[0] == '\0') lstrcpynA(tip, kWindowTitle, sizeof tip);
   TrayIcon::ShowTip(tip);
 }
 

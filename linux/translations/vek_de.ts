@@ -43,6 +43,10 @@
         <source>Your entries wait and go into the log as soon as it can take them:</source>
         <translation>Ihre Einträge warten und kommen ins Protokoll, sobald es wieder geht:</translation>
     </message>
+    <message>
+        <source>%1 since %2, today %3</source>
+        <translation>%1 seit %2, heute %3</translation>
+    </message>
     <message numerus="yes">
         <source>VEK: %n entries wait for the log</source>
         <translation>

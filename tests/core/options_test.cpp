@@ -39,6 +39,7 @@ struct FakeFrontEnd : FrontEnd {
   void RequestStop() override {}
   void ReportLogProblem(const char*, ActivityLog::Problem) override {}
   void ShowWaitingRecords(int) override {}
+  void ShowStatus(const StatusLine&) override {}
   int prompts = 0;
 };
 

@@ -65,11 +65,14 @@ struct FakeFrontEnd : FrontEnd {
   void ShowWaitingRecords(int count) override {
     calls.push_back("ShowWaitingRecords " + std::to_string(count));
   }
+  // Kept apart from `calls`: every tick shows it.
+  void ShowStatus(const StatusLine& status) override { statuses.push_back(status); }
 
   FakeClock& clock;
   Calls calls;
   int prompts = 0;
   std::vector<PromptRequest> requests;  // what each prompt was asked to show
+  std::vector<StatusLine> statuses;     // each tooltip status, in order
   std::string lastCheckAtNormalIcon;
   std::function<void()> duringPrompt;
   PromptDecision decision;  // DontLog unless a test says otherwise
@@ -672,3 +675,33 @@ TEST_F(PromptSchedulerTest, PromptCameAliveBeepsForAutomaticPromptsUnlessSilent)
 }
 
 }  // namespace
+
+// The tooltip's status: nothing known until an answer, then the answer and
+// its time at once, today's time growing at each tick; a prompt closed
+// without an answer keeps what was known.
+TEST_F(PromptSchedulerTest, StatusIsShownAtEachTickAndAfterEachAnswer) {
+  StartWith(Ini("Minutes=60\r\n" + Marks(T - 600, T - 600)));
+  ASSERT_EQ(frontEnd_.prompts, 0);
+  ASSERT_EQ(frontEnd_.statuses.size(), 1u);
+  EXPECT_FALSE(frontEnd_.statuses.back().known);
+
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Programming");
+  clock_.now = T + 120;  // 09:02 in Berlin
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  ASSERT_EQ(frontEnd_.statuses.size(), 2u);
+  EXPECT_TRUE(frontEnd_.statuses.back().known);
+  EXPECT_STREQ(frontEnd_.statuses.back().answer, "Programming");
+  EXPECT_STREQ(frontEnd_.statuses.back().since, "09:02");
+  EXPECT_STREQ(frontEnd_.statuses.back().today, "0:00");
+
+  clock_.now += 45 * 60;
+  scheduler_.Tick();
+  ASSERT_EQ(frontEnd_.statuses.size(), 3u);
+  EXPECT_STREQ(frontEnd_.statuses.back().today, "0:45");
+
+  frontEnd_.decision = Decide(PromptDecision::DontLog);
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  ASSERT_EQ(frontEnd_.statuses.size(), 4u);
+  EXPECT_STREQ(frontEnd_.statuses.back().answer, "Programming");
+  EXPECT_STREQ(frontEnd_.statuses.back().since, "09:02");
+}

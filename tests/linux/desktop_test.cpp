@@ -75,6 +75,7 @@ struct DialogFrontEnd : FrontEnd {
   void RequestStop() override { ++stops; }
   void ReportLogProblem(const char*, ActivityLog::Problem) override {}
   void ShowWaitingRecords(int) override {}
+  void ShowStatus(const StatusLine&) override {}
 
   PromptScheduler* scheduler = nullptr;
   Script script;
@@ -585,6 +586,31 @@ class DesktopTest : public QObject {
     QCOMPARE(logFileLabel->isHidden() ? QString() : logFileLabel->text(), logFileMessage);
     QCOMPARE(Ini(), before);
     QCOMPARE(ActivityLog::Path(), log_.constData());
+  }
+
+  // The tooltip: "VEK" until an answer, then what VEK knows; the waiting
+  // records stay in it; in German too.
+  void tooltipText() {
+    StatusLine none;
+    StatusLine known;
+    known.known = true;
+    CopyText(known.answer, sizeof known.answer, "Programmieren für Kunden");
+    CopyText(known.since, sizeof known.since, "14:02");
+    CopyText(known.today, sizeof known.today, "5:12");
+    QCOMPARE(DesktopFrontEnd::TipText(none, 0), QString("VEK"));
+    QCOMPARE(DesktopFrontEnd::TipText(none, 2), QString("VEK: 2 entries wait for the log"));
+    QCOMPARE(DesktopFrontEnd::TipText(known, 0),
+             QString("Programmieren für Kunden since 14:02, today 5:12"));
+    QCOMPARE(DesktopFrontEnd::TipText(known, 1),
+             QString("Programmieren für Kunden since 14:02, today 5:12\n"
+                     "VEK: 1 entries wait for the log"));
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+    QCoreApplication::installTranslator(&german);
+    QCOMPARE(DesktopFrontEnd::TipText(known, 1),
+             QString("Programmieren für Kunden seit 14:02, heute 5:12\n"
+                     "VEK: 1 Eintrag wartet auf das Protokoll"));
+    QCoreApplication::removeTranslator(&german);
   }
 
   // The options dialog in German, its refusals too.

@@ -1,0 +1,30 @@
+// StatusLine: what VEK knows now, for the tray icon's tooltip: the last
+// answer, the local time it was given and how much of today the answers
+// cover so far. TodayTally keeps this run's answers and works it out with
+// the log's own attribution (attribution.h), so the tooltip and the report
+// count time the same way.
+#pragma once
+#include <vector>
+
+#include "types.h"
+
+struct StatusLine {
+  bool known = false;            // an answer this run; else the plain "VEK"
+  char answer[kAnswerSize] = {};
+  char since[6] = {};            // "HH:MM", local time
+  char today[24] = {};           // "H:MM", answered time since local midnight
+};
+
+class TodayTally {
+ public:
+  // `interval`: seconds between prompts, as the attribution limits answers.
+  void SetInterval(Timestamp interval) { interval_ = interval; }
+  // An answer given at `stamp` (logged or waiting for the log).
+  void OnAnswer(const char* answer, Timestamp stamp);
+  StatusLine At(Timestamp now) const;
+
+ private:
+  Timestamp interval_ = 3600;
+  std::vector<Timestamp> stamps_;  // this run's answers, the older ones pruned
+  char answer_[kAnswerSize] = {};
+};
