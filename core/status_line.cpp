@@ -1,8 +1,5 @@
 #include "status_line.h"
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "attribution.h"
 #include "log_record.h"
 #include "text.h"
@@ -18,7 +15,7 @@ Timestamp Midnight(Timestamp now) {
   return now - (f.hour * 3600 + f.minute * 60 + f.second);
 }
 
-// Sums what answers cover between `from` and the rules' now.
+// Sums what answers cover from `from` on.
 class AnsweredSince : public StretchSink {
  public:
   explicit AnsweredSince(Timestamp from) : from_(from) {}
@@ -33,40 +30,65 @@ class AnsweredSince : public StretchSink {
   Timestamp from_;
 };
 
+// What the answer at `at` covers from `from` up to `now`: up to `next`'s
+// stamp when there is a next answer, else as the last answer of a log.
+Timestamp Covered(Timestamp interval, Timestamp at, const Timestamp* next, Timestamp from,
+                  Timestamp now) {
+  AttributionRules rules;
+  rules.interval = interval;
+  rules.grace = kGrace;
+  rules.now = now;
+  AnsweredSince sum(from);
+  Attribution attribution(rules, sum);
+  attribution.OnRecord(Record{Record::Kind::Answer, at, 0, 1});
+  if (next != nullptr) attribution.OnRecord(Record{Record::Kind::Answer, *next, 0, 2});
+  attribution.Finish();
+  return sum.total;
+}
+
+// Digits of a number that is not negative, at least `width` of them.
+char* PutNumber(char* p, Timestamp value, int width) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && n < 20);
+  while (n < width) digits[n++] = '0';
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
 }  // namespace
 
 void TodayTally::OnAnswer(const char* answer, Timestamp stamp) {
+  Timestamp day = Midnight(stamp);
+  // The answers before the last one end at its stamp: on a new day only
+  // the last one's stretch can reach into it.
+  if (!any_ || day != day_) finished_ = 0;
+  if (any_) finished_ += Covered(interval_, last_, &stamp, day, stamp);
+  any_ = true;
+  last_ = stamp;
+  day_ = day;
   CopyText(answer_, sizeof answer_, answer);
-  // Answers that ended before yesterday's midnight count for no today to
-  // come: the list stays as short as two days of prompts.
-  Timestamp keepFrom = Midnight(stamp) - 86400 - interval_ - kGrace;
-  size_t kept = 0;
-  while (kept < stamps_.size() && stamps_[kept] < keepFrom) ++kept;
-  stamps_.erase(stamps_.begin(), stamps_.begin() + static_cast<long>(kept));
-  stamps_.push_back(stamp);
 }
 
 StatusLine TodayTally::At(Timestamp now) const {
   StatusLine line;
   LogRecord::LocalFields when{};
-  if (stamps_.empty() || !LogRecord::ToLocalFields(stamps_.back(), &when)) return line;
+  if (!any_ || !LogRecord::ToLocalFields(last_, &when)) return line;
   line.known = true;
   CopyText(line.answer, sizeof line.answer, answer_);
-  std::snprintf(line.since, sizeof line.since, "%02d:%02d", when.hour, when.minute);
+  char* p = PutNumber(line.since, when.hour, 2);
+  *p++ = ':';
+  *PutNumber(p, when.minute, 2) = '\0';
 
-  AttributionRules rules;
-  rules.interval = interval_;
-  rules.grace = kGrace;
-  rules.now = now;
-  AnsweredSince today(Midnight(now));
-  Attribution attribution(rules, today);
-  std::int64_t number = 0;
-  for (Timestamp stamp : stamps_) {
-    attribution.OnRecord(Record{Record::Kind::Answer, stamp, 0, ++number});
-  }
-  attribution.Finish();
-  std::int64_t minutes = today.total / 60;
-  std::snprintf(line.today, sizeof line.today, "%" PRId64 ":%02d", minutes / 60,
-                static_cast<int>(minutes % 60));
+  Timestamp today = Midnight(now);
+  Timestamp total = Covered(interval_, last_, nullptr, today, now);
+  if (today == day_) total += finished_;
+  Timestamp minutes = total / 60;
+  p = PutNumber(line.today, minutes / 60, 1);
+  *p++ = ':';
+  *PutNumber(p, minutes % 60, 2) = '\0';
   return line;
 }

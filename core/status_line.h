@@ -1,18 +1,17 @@
 // StatusLine: what VEK knows now, for the tray icon's tooltip: the last
 // answer, the local time it was given and how much of today the answers
-// cover so far. TodayTally keeps this run's answers and works it out with
-// the log's own attribution (attribution.h), so the tooltip and the report
-// count time the same way.
+// cover so far. TodayTally follows this run's answers and counts their time
+// with the log's own attribution (attribution.h), so the tooltip and the
+// report count time the same way. It keeps a few numbers, not a list: a
+// run may last for weeks.
 #pragma once
-#include <vector>
-
 #include "types.h"
 
 struct StatusLine {
-  bool known = false;            // an answer this run; else the plain "VEK"
+  bool known = false;  // an answer this run; else the plain "VEK"
   char answer[kAnswerSize] = {};
-  char since[6] = {};            // "HH:MM", local time
-  char today[24] = {};           // "H:MM", answered time since local midnight
+  char since[6] = {};   // "HH:MM", local time
+  char today[24] = {};  // "H:MM", answered time since local midnight
 };
 
 class TodayTally {
@@ -25,6 +24,9 @@ class TodayTally {
 
  private:
   Timestamp interval_ = 3600;
-  std::vector<Timestamp> stamps_;  // this run's answers, the older ones pruned
+  bool any_ = false;
+  Timestamp last_ = 0;      // the last answer's stamp
+  Timestamp day_ = 0;       // local midnight before it
+  Timestamp finished_ = 0;  // what the answers before it cover since day_
   char answer_[kAnswerSize] = {};
 };

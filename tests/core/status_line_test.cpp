@@ -79,9 +79,9 @@ TEST(TodayTallyTest, StatusOfWhatWasAnswered) {
   }
 }
 
-// Two days of prompts a minute apart: the tally forgets the old ones and
-// still counts today whole.
-TEST(TodayTallyTest, OldAnswersAreForgotten) {
+// Two days of prompts a minute apart: today counts whole, hours of two
+// digits too.
+TEST(TodayTallyTest, ManyAnswersOverDays) {
   test_support::SetTimeZone(test_support::kBerlin);
   LogRecord::InitTimeZone();
   TodayTally tally;
