@@ -1,7 +1,7 @@
 # "Log this" on an answer picked from a full list of recent answers with
 # the mouse: the line goes after the log's text, its end-of-file mark cut
 # off; the answer becomes "Job0", the time marks are written and the icon
-# turns normal again. The start-up normalises the options it finds
+# turns normal again; the tooltip tells the answer. The start-up normalises the options it finds
 # ("Silent" empty becomes 0; "Minutes" of blanks and 30 already reads as 30,
 # so its line stays as typed: only lines that change are written).
 scenario() {
@@ -62,5 +62,16 @@ END
   LOG_HEAD=$'Earlier text\r\n' log_expect "answer $b $a Programming"
   ini_expect "[VEK]" "Silent=0" "Minutes=  30" "LastCheck=@$b-$a" 'LogFile=C:\vek\VEK.LOG' "QuitTime=@$b-$a" \
     "[Latest]" "Job0=Programming" "Job1=Reading" "Job2=proof reading" "${jobs[@]}"
+  # The tooltip tells the answer and the minute of its stamp; the tick a
+  # minute on may have counted that minute already.
+  local since
+  since=$(tail -n 1 "$LOG" | cut -c 12-16)
+  drv <<'END'
+tray-tip tip
+END
+  case "$(val tip)" in
+    "Programming since $since, today 0:0"[01]) pass "tooltip after the answer" ;;
+    *) miss "tooltip after the answer: '$(val tip)', want 'Programming since $since, today 0:00'" ;;
+  esac
   vek_alive && pass "keeps running" || miss "ended after the answer"
 }
