@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "record_trace.h"
 #include "test_support.h"
 
 namespace {
@@ -110,20 +111,6 @@ class FixedOffset : public StampClock {
   int offset_;
 };
 
-// Records as text: "answer Mail at 1797930000 line 1", "quit at ...".
-class Trace : public RecordSink {
- public:
-  explicit Trace(const AnswerTable& answers) : answers_(answers) {}
-  void OnRecord(const Record& r) override {
-    text += (r.kind == Record::Kind::Answer ? "answer " + answers_.Text(r.spelling) : std::string("quit")) + " at " +
-            std::to_string(r.at) + " line " + std::to_string(r.line) + "\n";
-  }
-  std::string text;
-
- private:
-  const AnswerTable& answers_;
-};
-
 // One reader of lines into records, all of its state its own.
 struct Reader {
   explicit Reader(int secondsEast, Timestamp now = INT64_MAX)
@@ -137,7 +124,7 @@ struct Reader {
   FixedOffset clock;
   AnswerTable answers;
   Problems problems;
-  Trace trace;
+  RecordTrace trace;
   LogScan scan;
   std::int64_t number = 0;
 };

@@ -5,24 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "record_trace.h"
 #include "test_support.h"
 #include "time_zone.h"
 
 namespace {
-
-// Everything a scan hands on, as text: records and problems.
-class Trace : public RecordSink {
- public:
-  explicit Trace(const AnswerTable& answers) : answers_(answers) {}
-  void OnRecord(const Record& r) override {
-    text += (r.kind == Record::Kind::Answer ? "answer " + answers_.Text(r.spelling) : std::string("quit")) + " at " +
-            std::to_string(r.at) + " line " + std::to_string(r.line) + "\n";
-  }
-  std::string text;
-
- private:
-  const AnswerTable& answers_;
-};
 
 std::string Scan(const std::string& path, int workers, std::size_t block) {
   std::unique_ptr<TimeZone::Zone> zone = TimeZone::ZoneOfRule([] {
@@ -33,7 +20,7 @@ std::string Scan(const std::string& path, int workers, std::size_t block) {
   TimeZone::LocalClock clock(*zone);
   AnswerTable answers(AnswerText::Encoding::Auto, Grouping::Answer);
   Problems problems("log");
-  Trace trace(answers);
+  RecordTrace trace(answers);
   LogScan scan(clock, answers, problems, trace);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ReadOutcome outcome = workers < 0 ? ReadLines(file, scan, block) : ScanLog(file, scan, workers, block);
