@@ -1,0 +1,58 @@
+// What the summary window shows: the answers of today or of this week, each
+// with its time and its share of the tracked time, and the time nobody
+// answered for or VEK was not running. The numbers are vek-report's for the
+// same log and range (its reader, attribution, range and tally, with its
+// defaults: forward, five minutes' grace, weeks from Monday, answers grouped
+// without regard to case). Only the log's tail that can hold the range is
+// read, so the window opens at once whatever the log's size.
+//
+// Both front ends show the rows as they come, with the texts made here, and
+// open vek-report's page of the same range with ReportCommand.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "time_zone.h"
+#include "types.h"
+
+namespace Summary {
+
+enum class Span { Today, ThisWeek };
+
+struct Row {
+  enum class Kind { Answer, Unanswered, NotRunning } kind;
+  std::string answer;  // Answer: UTF-8, the name vek-report gives the group
+  Timestamp seconds;
+  std::string time;   // "H:MM", as the tooltip shows time
+  std::string share;  // Answer: "42%" of the tracked time; else empty
+};
+
+struct Result {
+  enum class Status { Ok, NoLog, CannotRead } status = Status::Ok;
+  Timestamp from = 0;  // the range's first moment
+  Timestamp to = 0;    // after its last
+  Timestamp tracked = 0;
+  Timestamp unanswered = 0;
+  Timestamp notRunning = 0;
+  // The answers with time, the most first (equal times by name), then
+  // "unanswered" and "not running" when they have time.
+  std::vector<Row> rows;
+};
+
+struct Request {
+  const char* logPath;
+  Span span;
+  Timestamp now;
+  Timestamp interval;  // seconds between prompts, as the settings give them
+  const TimeZone::Zone* zone;  // the machine's
+};
+
+Result Read(const Request& request);
+
+// vek-report's command line for the HTML page of the same log and range,
+// written to `pagePath`: the program first, then one argument each, for the
+// platform's process call without a shell in between.
+std::vector<std::string> ReportCommand(const char* reportProgram, const char* logPath,
+                                       const char* settingsPath, Span span, const char* pagePath);
+
+}  // namespace Summary
