@@ -90,9 +90,8 @@ void BM_CompleteOverTenEntries(benchmark::State& state) {
   InlineCompletion::Result result;
   for (auto _ : state) {
     // The worst case: the match is the last entry.
-    InlineCompletion::ResetRememberedText();
-    benchmark::DoNotOptimize(
-        InlineCompletion::Complete(1, 1, 1, "p", list, AsciiCompareNoCase, &result));
+    InlineCompletion completion;
+    benchmark::DoNotOptimize(completion.Complete(1, 1, 1, "p", list, AsciiCompareNoCase, &result));
   }
 }
 BENCHMARK(BM_CompleteOverTenEntries);

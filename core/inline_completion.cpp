@@ -4,10 +4,7 @@
 
 #include "text.h"
 
-namespace InlineCompletion {
 namespace {
-
-char g_remembered[kAnswerSize] = "";
 
 bool StartsWith(const char* text, const char* prefix, int prefixLength) {
   return std::strncmp(text, prefix, prefixLength) == 0;
@@ -28,31 +25,27 @@ const char* FindEntry(const RecentAnswers::List& entries, const char* prefix,
 
 }  // namespace
 
-void ResetRememberedText() { g_remembered[0] = '\0'; }
-
-const char* RememberedText() { return g_remembered; }
-
-bool Complete(int selectionStart, int selectionEnd, int textLength,
-              const char* currentText, const RecentAnswers::List& entries,
-              TextCompare same, Result* result) {
+bool InlineCompletion::Complete(int selectionStart, int selectionEnd, int textLength,
+                                const char* currentText, const RecentAnswers::List& entries,
+                                TextCompare same, Result* result) {
   char current[kAnswerSize];
   int currentLength = CopyText(current, sizeof current, currentText);
-  int rememberedLength = static_cast<int>(std::strlen(g_remembered));
+  int rememberedLength = static_cast<int>(std::strlen(remembered_));
 
   // Only one character more at the end completes: an unchanged or shorter
   // text never does, so Backspace always removes a suggestion.
-  bool qualifies = StartsWith(current, g_remembered, rememberedLength) &&
+  bool qualifies = StartsWith(current, remembered_, rememberedLength) &&
                    currentLength == rememberedLength + 1 &&
                    selectionEnd == textLength;
   if (!qualifies) {
-    CopyText(g_remembered, sizeof g_remembered, current);
+    CopyText(remembered_, sizeof remembered_, current);
     return false;
   }
 
   int cutLength = selectionStart < 0 ? 0 : selectionStart;
   if (cutLength > currentLength) cutLength = currentLength;
   current[cutLength] = '\0';
-  CopyText(g_remembered, sizeof g_remembered, current);
+  CopyText(remembered_, sizeof remembered_, current);
 
   const char* entry = FindEntry(entries, current, cutLength, same);
   if (entry == nullptr) return false;
@@ -64,5 +57,3 @@ bool Complete(int selectionStart, int selectionEnd, int textLength,
   result->selectionEnd = length;
   return true;
 }
-
-}  // namespace InlineCompletion

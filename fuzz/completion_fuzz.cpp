@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   for (int i = 0; i < entries.count; ++i) {
     CopyText(entries.entries[i], kAnswerSize, data.ConsumeRandomLengthString(100).c_str());
   }
-  InlineCompletion::ResetRememberedText();
+  InlineCompletion completion;
   while (data.remaining_bytes() > 0) {
     std::string text = data.ConsumeRandomLengthString(100);
     text.resize(std::strlen(text.c_str()));  // the field never holds a NUL
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     int end = data.ConsumeIntegralInRange<int>(-2, length + 2);
     std::string read = text.substr(0, kAnswerSize - 1);  // what the field gives
     InlineCompletion::Result result;
-    if (!InlineCompletion::Complete(start, end, length, read.c_str(), entries, AsciiCompareNoCase,
-                                    &result)) {
+    if (!completion.Complete(start, end, length, read.c_str(), entries, AsciiCompareNoCase,
+                             &result)) {
       continue;
     }
     int newLength = static_cast<int>(std::strlen(result.newText));
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // begins, ignoring case, with them.
     std::string typed(result.newText, result.newText + result.selectionStart);
     if (read.compare(0, typed.size(), typed) != 0) __builtin_trap();
-    if (std::strcmp(InlineCompletion::RememberedText(), typed.c_str()) != 0) __builtin_trap();
+    if (std::strcmp(completion.RememberedText(), typed.c_str()) != 0) __builtin_trap();
     bool fromEntry = false;
     for (int i = 0; i < entries.count && !fromEntry; ++i) {
       std::string entry = entries.entries[i];

@@ -9,7 +9,6 @@
 
 #include "answer_text.h"
 #include "build_settings.h"
-#include "inline_completion.h"
 #include "text.h"
 
 namespace {
@@ -77,7 +76,6 @@ PromptDialog::PromptDialog(const PromptRequest& request, std::function<void()> c
   layout->addLayout(buttons);
   layout->addLayout(home);
 
-  InlineCompletion::ResetRememberedText();
   for (int i = 0; i < request_.recent.count; ++i) {
     answer_.addItem(QString::fromUtf8(request_.recent.entries[i]));
   }
@@ -162,11 +160,11 @@ void PromptDialog::OnAnswerEdited() {
     end = edit->selectionEnd();
   }
   InlineCompletion::Result result;
-  if (!InlineCompletion::Complete(AnswerText::ByteOffset(text, start),
-                                  AnswerText::ByteOffset(text, end),
-                                  static_cast<int>(text.toUtf8().size()),
-                                  AnswerText::ToAnswerBytes(text).constData(), request_.recent,
-                                  request_.compare, &result)) {
+  if (!completion_.Complete(AnswerText::ByteOffset(text, start),
+                            AnswerText::ByteOffset(text, end),
+                            static_cast<int>(text.toUtf8().size()),
+                            AnswerText::ToAnswerBytes(text).constData(), request_.recent,
+                            request_.compare, &result)) {
     return;
   }
   const QByteArray completed(result.newText);

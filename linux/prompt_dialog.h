@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "front_end.h"
+#include "inline_completion.h"
 
 class PromptDialog : public QDialog {
   Q_OBJECT
@@ -46,6 +47,7 @@ class PromptDialog : public QDialog {
   const PromptRequest& request_;
   std::function<void()> cameAlive_;
   PromptDecision decision_;
+  InlineCompletion completion_;  // this prompt's, remembering nothing at first
   QLabel question_;
   QComboBox answer_;
   QPushButton logThis_;

@@ -22,8 +22,9 @@ const PromptRequest* g_request = nullptr;
 void (*g_cameAlive)() = nullptr;
 bool g_live = false;
 PromptDecision g_decision;
-// True while the completion writes the field, so its own change is not
-// taken for the user's.
+// The field's completion, new for each prompt; true while it writes the
+// field, so its own change is not taken for the user's.
+InlineCompletion g_completion;
 bool g_completing = false;
 
 void EnableAnswer(HWND dialog) {
@@ -32,7 +33,6 @@ void EnableAnswer(HWND dialog) {
 }
 
 BOOL OnInitDialog(HWND dialog) {
-  InlineCompletion::ResetRememberedText();
   HWND combo = GetDlgItem(dialog, IDC_ANSWER);
   // The field fits a paste to its width a character at a time.
   SendMessageA(combo, CB_LIMITTEXT, static_cast<WPARAM>(g_request->fieldLimit), 0);
@@ -86,8 +86,8 @@ void OnAnswerEdited(HWND dialog) {
   char text[kAnswerSize];
   GetDlgItemTextA(dialog, IDC_ANSWER, text, sizeof text);
   InlineCompletion::Result result;
-  if (!InlineCompletion::Complete(LOWORD(selection), HIWORD(selection), length, text,
-                                  g_request->recent, g_request->compare, &result)) {
+  if (!g_completion.Complete(LOWORD(selection), HIWORD(selection), length, text,
+                             g_request->recent, g_request->compare, &result)) {
     return;
   }
   g_completing = true;
@@ -149,6 +149,7 @@ PromptDecision RunPrompt(HINSTANCE instance, const PromptRequest& request, void 
   g_cameAlive = cameAlive;
   g_live = false;
   g_decision = PromptDecision();
+  g_completion = InlineCompletion();
   // A template that cannot be loaded returns at once, deciding nothing.
   DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROMPT), nullptr, DialogProc, 0);
   return g_decision;

@@ -18,7 +18,6 @@ class Field {
   explicit Field(std::vector<std::string> entries) {
     list_.count = 0;
     for (const std::string& e : entries) CopyText(list_.entries[list_.count++], kAnswerSize, e.c_str());
-    InlineCompletion::ResetRememberedText();
   }
   void Type(const std::string& chars) {
     Replace(chars);
@@ -36,7 +35,7 @@ class Field {
 
   const std::string& text() const { return text_; }
   std::string highlighted() const { return text_.substr(start_, end_ - start_); }
-  std::string remembered() const { return InlineCompletion::RememberedText(); }
+  std::string remembered() const { return completion_.RememberedText(); }
   bool completed() const { return completed_; }
   RecentAnswers::List& list() { return list_; }
 
@@ -49,8 +48,8 @@ class Field {
     // The dialog reads at most 79 bytes of the field.
     std::string read = text_.substr(0, kAnswerSize - 1);
     InlineCompletion::Result result;
-    completed_ = InlineCompletion::Complete(start_, end_, static_cast<int>(text_.size()),
-                                            read.c_str(), list_, AsciiCompareNoCase, &result);
+    completed_ = completion_.Complete(start_, end_, static_cast<int>(text_.size()), read.c_str(),
+                                      list_, AsciiCompareNoCase, &result);
     if (completed_) {
       text_ = result.newText;
       start_ = result.selectionStart;
@@ -58,6 +57,7 @@ class Field {
     }
   }
 
+  InlineCompletion completion_;
   RecentAnswers::List list_{};
   std::string text_;
   int start_ = 0, end_ = 0;
@@ -190,31 +190,49 @@ TEST(InlineCompletionTest, SelectionDecidesAndCuts) {
   list.count = 1;
   for (const CallCase& c : cases) {
     SCOPED_TRACE(c.name);
-    InlineCompletion::ResetRememberedText();
+    InlineCompletion completion;
     if (c.remembered[0] != '\0') {
       InlineCompletion::Result ignored;
       // One edit that does not qualify leaves exactly the text remembered.
-      InlineCompletion::Complete(0, 0, 99, c.remembered, list, AsciiCompareNoCase, &ignored);
-      ASSERT_STREQ(InlineCompletion::RememberedText(), c.remembered);
+      completion.Complete(0, 0, 99, c.remembered, list, AsciiCompareNoCase, &ignored);
+      ASSERT_STREQ(completion.RememberedText(), c.remembered);
     }
     InlineCompletion::Result result{};
-    EXPECT_EQ(InlineCompletion::Complete(c.selectionStart, c.selectionEnd, c.textLength, c.text,
-                                         list, AsciiCompareNoCase, &result),
+    EXPECT_EQ(completion.Complete(c.selectionStart, c.selectionEnd, c.textLength, c.text, list,
+                                  AsciiCompareNoCase, &result),
               c.completes);
     if (c.completes) {
       EXPECT_STREQ(result.newText, c.newText);
       EXPECT_EQ(result.selectionStart, c.newStart);
       EXPECT_EQ(result.selectionEnd, c.newEnd);
     }
-    EXPECT_STREQ(InlineCompletion::RememberedText(), c.rememberedAfter);
+    EXPECT_STREQ(completion.RememberedText(), c.rememberedAfter);
   }
 }
 
-TEST(InlineCompletionTest, ResetEmptiesTheMemory) {
+// Two fields side by side (a prompt and another one, two tests at once):
+// what is typed in one leaves the other's memory alone, so the other still
+// completes the character typed over its suggestion.
+TEST(InlineCompletionTest, TwoFieldsRememberEachTheirOwnText) {
+  Field first({"Programming", "Xmas"});
+  Field second({"Programming", "Xmas"});
+  first.Type("p");
+  EXPECT_EQ(first.highlighted(), "rogramming");
+  second.Type("x");
+  EXPECT_EQ(second.remembered(), "x");
+  first.Type("r");
+  EXPECT_TRUE(first.completed());
+  EXPECT_EQ(first.text(), "programming");
+  EXPECT_EQ(first.highlighted(), "ogramming");
+  EXPECT_EQ(first.remembered(), "pr");
+  EXPECT_EQ(second.remembered(), "x");
+}
+
+TEST(InlineCompletionTest, ANewFieldRemembersNothing) {
   Field field({"Programming"});
   field.Type("xy");
-  InlineCompletion::ResetRememberedText();
-  EXPECT_STREQ(InlineCompletion::RememberedText(), "");
+  EXPECT_EQ(field.remembered(), "xy");
+  EXPECT_STREQ(InlineCompletion().RememberedText(), "");
 }
 
 }  // namespace
