@@ -73,11 +73,12 @@ void BM_PromoteIntoTenFullSlots(benchmark::State& state) {
                      "QuitTime=1797900000\r\nLogFile=C:\\Tools\\VEK.LOG\r\n[Latest]\r\n";
   for (int i = 0; i < 10; ++i) text += "Job" + std::to_string(i) + "=Answer number " + std::to_string(i) + "\r\n";
   test_support::WriteBytes(ini, text);
+  RecentAnswers recent;
   int round = 0;
   for (auto _ : state) {
     // A new answer each time walks all ten slots.
     std::string answer = "Fresh answer " + std::to_string(round++);
-    RecentAnswers::Promote(answer.c_str(), AsciiCompareNoCase);
+    recent.Promote(answer.c_str(), AsciiCompareNoCase);
   }
 }
 BENCHMARK(BM_PromoteIntoTenFullSlots)->Unit(benchmark::kMicrosecond);

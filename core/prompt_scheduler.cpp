@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "activity_log.h"
-#include "recent_answers.h"
 #include "text.h"
 
 namespace {
@@ -134,7 +133,7 @@ PromptRequest PromptScheduler::Request(PromptOrigin origin) const {
   // Only a prompt the user did not ask for may meet keys typed elsewhere.
   request.guarded = origin == PromptOrigin::Automatic;
   request.guardMs = request.guarded ? kGuardMs : 0;
-  request.recent = RecentAnswers::Load(encoding_);
+  request.recent = recent_.Load(encoding_);
   request.fieldLimit = kFieldLimit;
   request.compare = same_;
   return request;
@@ -198,5 +197,5 @@ void PromptScheduler::LogAnswer(const char* text) {
   ReportLogState();
   // Promoted even when the log could not be written: the answer stays in
   // the list.
-  RecentAnswers::Promote(answer, same_, encoding_);
+  recent_.Promote(answer, same_, encoding_);
 }

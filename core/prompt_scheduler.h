@@ -4,6 +4,7 @@
 // "QuitTime" current. Its front end only shows and asks (front_end.h).
 #pragma once
 #include "front_end.h"
+#include "recent_answers.h"
 #include "settings_file.h"
 #include "status_line.h"
 #include "types.h"
@@ -67,4 +68,5 @@ class PromptScheduler {
   bool outageReported_ = false;  // the user was told the log takes nothing
   PromptOrigin origin_ = PromptOrigin::Automatic;
   TodayTally today_;  // this run's answers, for the tooltip
+  RecentAnswers recent_;
 };

@@ -6,7 +6,6 @@
 #include "text.h"
 #include "utf8.h"
 
-namespace RecentAnswers {
 namespace {
 
 // "Job0" to "Job9": the template's fourth character becomes the slot digit.
@@ -14,27 +13,6 @@ struct SlotKey {
   char text[5] = "JobX";
   explicit SlotKey(int slot) { text[3] = static_cast<char>('0' + slot); }
 };
-
-// The slots as they should stand, while the settings file named by `path`
-// lacks them (a read-only file, a full disk); `path` is empty otherwise.
-struct Unsaved {
-  char path[kPathSize];
-  char slots[kSlots][kAnswerSize];
-};
-Unsaved g_unsaved;
-
-bool Held() {
-  return g_unsaved.path[0] != '\0' && std::strcmp(g_unsaved.path, SettingsFile::Path()) == 0;
-}
-
-void ReadSlot(int slot, char (&value)[kAnswerSize]) {
-  if (Held()) {
-    CopyText(value, kAnswerSize, g_unsaved.slots[slot]);
-    return;
-  }
-  SettingsFile::ReadText(SettingsFile::kRecentSection, SlotKey(slot).text, "", value,
-                         kAnswerSize);
-}
 
 // A slot's value as the platform's text. UTF-8 from Windows-1252 may not
 // fit the answer's size: it is cut before the first character that would
@@ -53,7 +31,20 @@ bool WriteSlot(int slot, const char* value) {
 
 }  // namespace
 
-List Load(TextEncoding encoding) {
+bool RecentAnswers::Held() const {
+  return unsavedPath_[0] != '\0' && std::strcmp(unsavedPath_, SettingsFile::Path()) == 0;
+}
+
+void RecentAnswers::ReadSlot(int slot, char (&value)[kAnswerSize]) const {
+  if (Held()) {
+    CopyText(value, kAnswerSize, unsaved_[slot]);
+    return;
+  }
+  SettingsFile::ReadText(SettingsFile::kRecentSection, SlotKey(slot).text, "", value,
+                         kAnswerSize);
+}
+
+RecentAnswers::List RecentAnswers::Load(TextEncoding encoding) const {
   List list{};
   // The first empty slot ends the list, even when later slots hold text.
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -66,7 +57,7 @@ List Load(TextEncoding encoding) {
   return list;
 }
 
-void Promote(const char* text, TextCompare same, TextEncoding encoding) {
+void RecentAnswers::Promote(const char* text, TextCompare same, TextEncoding encoding) {
   char answer[kAnswerSize];
   CopyText(answer, sizeof answer, text);
   // The walk passes the slots down to the first empty one, an earlier copy
@@ -98,14 +89,12 @@ void Promote(const char* text, TextCompare same, TextEncoding encoding) {
     saved = WriteSlot(slot, slots[slot]);
   }
   if (saved) {
-    g_unsaved.path[0] = '\0';
+    unsavedPath_[0] = '\0';
     return;
   }
   // The file refused a write: the list lives on in memory, as the waiting
   // records do, and the file is written whole once it takes writes again.
   if (!held) readBelowTheWalk();
-  CopyText(g_unsaved.path, kPathSize, SettingsFile::Path());
-  std::memcpy(g_unsaved.slots, slots, sizeof slots);
+  CopyText(unsavedPath_, kPathSize, SettingsFile::Path());
+  std::memcpy(unsaved_, slots, sizeof slots);
 }
-
-}  // namespace RecentAnswers

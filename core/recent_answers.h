@@ -3,8 +3,8 @@
 // rewrites it slot by slot, from the bottom up, so no kept answer is ever
 // missing from the file. Nothing stays in memory between prompts, unless
 // the file refused a write: then the slots as they should stand are held in
-// memory for that settings file, shown by Load, and written whole by the
-// next Promote the file takes.
+// this object, for that settings file, shown by Load, and written whole by
+// the next Promote the file takes.
 //
 // `encoding` is the platform's text (types.h). With Utf8, an answer VEK.EXE
 // wrote is listed and compared in UTF-8, cut to whole characters of
@@ -12,21 +12,30 @@
 #pragma once
 #include "types.h"
 
-namespace RecentAnswers {
+class RecentAnswers {
+ public:
+  static constexpr int kSlots = 10;
 
-constexpr int kSlots = 10;
+  struct List {
+    char entries[kSlots][kAnswerSize];
+    int count;  // entries before the first empty slot
+    // The answer field's initial text: the most recent answer, or empty.
+    const char* Initial() const { return count > 0 ? entries[0] : ""; }
+  };
 
-struct List {
-  char entries[kSlots][kAnswerSize];
-  int count;  // entries before the first empty slot
-  // The answer field's initial text: the most recent answer, or empty.
-  const char* Initial() const { return count > 0 ? entries[0] : ""; }
+  List Load(TextEncoding encoding = TextEncoding::Ansi) const;
+
+  // Puts text into "Job0", shifting older answers down; an earlier duplicate
+  // (equal under `same`) among the slots passed is dropped, and so is "Job9".
+  void Promote(const char* text, TextCompare same, TextEncoding encoding = TextEncoding::Ansi);
+
+ private:
+  bool Held() const;
+  void ReadSlot(int slot, char (&value)[kAnswerSize]) const;
+
+  // The slots as they should stand, while the settings file named by
+  // `unsavedPath_` lacks them (a read-only file, a full disk); that path is
+  // empty otherwise.
+  char unsavedPath_[kPathSize] = "";
+  char unsaved_[kSlots][kAnswerSize] = {};
 };
-
-List Load(TextEncoding encoding = TextEncoding::Ansi);
-
-// Puts text into "Job0", shifting older answers down; an earlier duplicate
-// (equal under `same`) among the slots passed is dropped, and so is "Job9".
-void Promote(const char* text, TextCompare same, TextEncoding encoding = TextEncoding::Ansi);
-
-}  // namespace RecentAnswers

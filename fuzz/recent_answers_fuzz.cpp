@@ -16,8 +16,8 @@
 
 namespace {
 
-std::vector<std::string> Loaded() {
-  RecentAnswers::List list = RecentAnswers::Load();
+std::vector<std::string> Loaded(const RecentAnswers& recent) {
+  RecentAnswers::List list = recent.Load();
   return std::vector<std::string>(list.entries, list.entries + list.count);
 }
 
@@ -60,13 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   memory_profile::WritesFail() = false;
   bool handMade = data.ConsumeBool();
   memory_profile::Text() = handMade ? data.ConsumeRandomLengthString(2000) : "";
+  RecentAnswers recent;
   std::vector<std::string> model;
   while (data.remaining_bytes() > 0) {
     std::string answer = fuzz_text::Value(data, 79);
     if (answer.empty()) continue;  // an empty answer hides the list by design
     memory_profile::WritesFail() = data.ConsumeIntegralInRange<int>(0, 3) == 0;
-    RecentAnswers::Promote(answer.c_str(), AsciiCompareNoCase);
-    std::vector<std::string> list = Loaded();
+    recent.Promote(answer.c_str(), AsciiCompareNoCase);
+    std::vector<std::string> list = Loaded(recent);
     if (list.empty() || list.size() > RecentAnswers::kSlots || list[0] != answer) {
       __builtin_trap();
     }
@@ -77,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   // The file takes writes again: the next promotion puts the whole list in.
   memory_profile::WritesFail() = false;
-  RecentAnswers::Promote("last", AsciiCompareNoCase);
-  std::vector<std::string> shown = Loaded();
+  recent.Promote("last", AsciiCompareNoCase);
+  std::vector<std::string> shown = Loaded(recent);
   if (shown.empty() || shown[0] != "last") __builtin_trap();
   if (Stored() != shown) __builtin_trap();
   return 0;

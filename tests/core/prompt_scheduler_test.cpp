@@ -564,12 +564,12 @@ TEST_F(PromptSchedulerTest, AnswerIsOfferedNextEvenWhenNeitherFileCanBeWritten) 
   scheduler_.Start(SettingsFile::LoadOptions(), dir_.File("gone/VEK.LOG").c_str());
   frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
   scheduler_.Ask(PromptOrigin::OnRequest);
-  std::string offered;
-  frontEnd_.duringPrompt = [&offered] { offered = RecentAnswers::Load().Initial(); };
   frontEnd_.decision = Decide(PromptDecision::LogThis, "Reading");
   scheduler_.Ask(PromptOrigin::OnRequest);
-  EXPECT_EQ(offered, "Mail");
-  EXPECT_EQ(RecentAnswers::Load().count, 2);
+  EXPECT_STREQ(frontEnd_.requests.back().Initial(), "Mail");
+  frontEnd_.decision = Decide(PromptDecision::DontLog);
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  EXPECT_EQ(frontEnd_.requests.back().recent.count, 2);
   EXPECT_EQ(ActivityLog::PendingCount(), 2);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
 }

@@ -49,11 +49,12 @@ class RecentAnswersTest : public testing::Test {
     return slots;
   }
   Slots Listed() {
-    RecentAnswers::List list = RecentAnswers::Load();
+    RecentAnswers::List list = recent_.Load();
     return Slots(list.entries, list.entries + list.count);
   }
   test_support::ScratchDir dir_;
   std::string ini_;
+  RecentAnswers recent_;
 };
 
 struct PromoteCase {
@@ -79,18 +80,18 @@ TEST_F(RecentAnswersTest, PromoteMovesTheAnswerToTheTop) {
   };
   for (const PromoteCase& c : cases) {
     Fill(c.before);
-    RecentAnswers::Promote(c.answer, AsciiCompareNoCase);
+    recent_.Promote(c.answer, AsciiCompareNoCase);
     EXPECT_EQ(Stored(), c.after) << c.name;
   }
 }
 
 TEST_F(RecentAnswersTest, LoggedEmptyAnswerHidesTheListUntilTheNextAnswer) {
   Fill({"A", "B", "C"});
-  RecentAnswers::Promote("", AsciiCompareNoCase);
+  recent_.Promote("", AsciiCompareNoCase);
   EXPECT_EQ(Listed(), Slots{});
-  EXPECT_STREQ(RecentAnswers::Load().Initial(), "");
+  EXPECT_STREQ(recent_.Load().Initial(), "");
 
-  RecentAnswers::Promote("B", AsciiCompareNoCase);
+  recent_.Promote("B", AsciiCompareNoCase);
   EXPECT_EQ(Stored(), (Slots{"B", "A", "B", "C"}));
   EXPECT_EQ(Listed(), (Slots{"B", "A", "B", "C"}));
 }
@@ -98,7 +99,7 @@ TEST_F(RecentAnswersTest, LoggedEmptyAnswerHidesTheListUntilTheNextAnswer) {
 TEST_F(RecentAnswersTest, LoadStopsAtTheFirstEmptySlot) {
   Fill({"A", "", "D"});
   EXPECT_EQ(Listed(), Slots{"A"});
-  EXPECT_STREQ(RecentAnswers::Load().Initial(), "A");
+  EXPECT_STREQ(recent_.Load().Initial(), "A");
 }
 
 TEST_F(RecentAnswersTest, LoadKeepsSlotOrderAndCutsAt79Bytes) {
@@ -108,7 +109,7 @@ TEST_F(RecentAnswersTest, LoadKeepsSlotOrderAndCutsAt79Bytes) {
 }
 
 TEST_F(RecentAnswersTest, MissingFileIsAnEmptyList) {
-  RecentAnswers::List list = RecentAnswers::Load();
+  RecentAnswers::List list = recent_.Load();
   EXPECT_EQ(list.count, 0);
   EXPECT_STREQ(list.Initial(), "");
 }
@@ -148,10 +149,10 @@ TEST_F(RecentAnswersTest, WindowsAnswersInUtf8Text) {
     SCOPED_TRACE(c.name);
     Fill(c.before);
     if (c.answer != nullptr) {
-      RecentAnswers::Promote(c.answer, AsciiCompareNoCase, c.encoding);
+      recent_.Promote(c.answer, AsciiCompareNoCase, c.encoding);
       EXPECT_EQ(Stored(), c.after);
     }
-    RecentAnswers::List list = RecentAnswers::Load(c.encoding);
+    RecentAnswers::List list = recent_.Load(c.encoding);
     EXPECT_EQ(Slots(list.entries, list.entries + list.count), c.listed);
   }
 }
@@ -160,7 +161,7 @@ TEST_F(RecentAnswersTest, PromoteUsesThePlatformComparison) {
   // A comparison that matches nothing keeps every old entry.
   auto never = [](const char*, const char*) { return 1; };
   Fill({"A", "B"});
-  RecentAnswers::Promote("A", never);
+  recent_.Promote("A", never);
   EXPECT_EQ(Stored(), (Slots{"A", "A", "B"}));
 }
 
@@ -172,12 +173,12 @@ TEST_F(RecentAnswersTest, ListIsKeptInMemoryWhileTheFileTakesNoWrite) {
   const std::string folder = dir_.File("gone");
   const std::string ini = folder + "/VEK.INI";
   SettingsFile::UsePath(ini.c_str());
-  RecentAnswers::Promote("Mail", AsciiCompareNoCase);
+  recent_.Promote("Mail", AsciiCompareNoCase);
   EXPECT_EQ(Listed(), Slots{"Mail"});
-  RecentAnswers::Promote("Reading", AsciiCompareNoCase);
-  RecentAnswers::Promote("mail", AsciiCompareNoCase);
+  recent_.Promote("Reading", AsciiCompareNoCase);
+  recent_.Promote("mail", AsciiCompareNoCase);
   EXPECT_EQ(Listed(), (Slots{"mail", "Reading"}));
-  EXPECT_STREQ(RecentAnswers::Load().Initial(), "mail");
+  EXPECT_STREQ(recent_.Load().Initial(), "mail");
   EXPECT_FALSE(test_support::Exists(folder));
 
   // Another settings file has its own list.
@@ -186,10 +187,25 @@ TEST_F(RecentAnswersTest, ListIsKeptInMemoryWhileTheFileTakesNoWrite) {
 
   SettingsFile::UsePath(ini.c_str());
   std::filesystem::create_directory(folder);
-  RecentAnswers::Promote("Lunch", AsciiCompareNoCase);
+  recent_.Promote("Lunch", AsciiCompareNoCase);
   EXPECT_EQ(Stored(), (Slots{"Lunch", "mail", "Reading"}));
   test_support::WriteBytes(ini, "[Latest]\r\nJob0=Edited\r\n");
   EXPECT_EQ(Listed(), Slots{"Edited"});
+}
+
+// Two lists side by side, each over its own settings file: the one that
+// takes writes does not drop what the other holds in memory.
+TEST_F(RecentAnswersTest, TwoListsKeepEachTheirOwn) {
+  const std::string unwritable = dir_.File("gone/VEK.INI");
+  RecentAnswers other;
+  SettingsFile::UsePath(unwritable.c_str());
+  other.Promote("Mail", AsciiCompareNoCase);
+  SettingsFile::UsePath(ini_.c_str());
+  recent_.Promote("Lunch", AsciiCompareNoCase);
+  EXPECT_EQ(Stored(), Slots{"Lunch"});
+  SettingsFile::UsePath(unwritable.c_str());
+  EXPECT_STREQ(other.Load().Initial(), "Mail");
+  EXPECT_EQ(Listed(), Slots{});
 }
 
 #ifndef _WIN32
@@ -201,9 +217,9 @@ TEST_F(RecentAnswersTest, ReadOnlyFileKeepsItsListAndTheNewAnswersInMemory) {
   chmod(ini_.c_str(), 0444);
   test_support::HandOver(dir_.path());
   test_support::Outcome outcome = test_support::RunUnprivileged([this] {
-    RecentAnswers::Promote("D", AsciiCompareNoCase);
+    recent_.Promote("D", AsciiCompareNoCase);
     bool first = Listed() == Slots{"D", "A", "B", "C"};
-    RecentAnswers::Promote("b", AsciiCompareNoCase);
+    recent_.Promote("b", AsciiCompareNoCase);
     return first && Listed() == Slots{"b", "D", "A", "C"};
   });
   ASSERT_NE(test_support::Outcome::CouldNotDropRoot, outcome);
@@ -219,7 +235,7 @@ TEST_F(RecentAnswersTest, ChildPromotes) {
   if (ini == nullptr) GTEST_SKIP() << "the child of KillDuringPromotionLosesNoKeptAnswer";
   SettingsFile::UsePath(ini);
   if (!test_support::ChildWorkBegins()) GTEST_SKIP();
-  RecentAnswers::Promote("New", AsciiCompareNoCase);
+  recent_.Promote("New", AsciiCompareNoCase);
 }
 
 // The same kill loop under Wine, a child process ended by TerminateProcess
@@ -278,7 +294,7 @@ TEST_F(RecentAnswersTest, KillDuringPromotionLosesNoKeptAnswer) {
     // Ten durable writes take a few milliseconds; the kills spread over them.
     int delay = std::uniform_int_distribution<int>(0, 8000)(random);
     bool killed = test_support::KilledDuring(
-        [] { RecentAnswers::Promote("New", AsciiCompareNoCase); }, delay);
+        [this] { recent_.Promote("New", AsciiCompareNoCase); }, delay);
     Slots after = Stored();
     for (const std::string& answer : kept) {
       ASSERT_NE(std::find(after.begin(), after.end(), answer), after.end())

@@ -53,7 +53,7 @@ void LogThisWithTheLogAway(const std::string& missingLog) {
   ActivityLog::SetPath(missingLog.c_str());  // takes up the waiting records
   const std::string answer(40, 'N');
   ActivityLog::AppendAnswer(answer.c_str(), kNow);
-  RecentAnswers::Promote(answer.c_str(), AsciiCompareNoCase);
+  RecentAnswers().Promote(answer.c_str(), AsciiCompareNoCase);
   SettingsFile::WriteTimestamp(SettingsFile::kLastCheck, kNow);
   SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, kNow);
 }
