@@ -33,9 +33,10 @@ void BM_AppendAnswer(benchmark::State& state) {
   test_support::ScratchDir dir;
   std::string log = dir.File("VEK.LOG");
   FillLog(log, state.range(0));
-  ActivityLog::SetPath(log.c_str());
+  ActivityLog activity;
+  activity.SetPath(log.c_str());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ActivityLog::AppendAnswer("Programming", kMoment));
+    benchmark::DoNotOptimize(activity.AppendAnswer("Programming", kMoment));
   }
 }
 BENCHMARK(BM_AppendAnswer)->Arg(1 << 10)->Arg(100 << 20)->Unit(benchmark::kMicrosecond);

@@ -4,21 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pending_records.h"
+#include "log_file.h"
 #include "text.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-namespace ActivityLog {
 namespace {
 
-char g_logPath[kPathSize] = "";
-Problem g_problem = Problem::None;
+using Problem = ActivityLog::Problem;
+using Record = PendingRecords::Record;
 
 // The log's last bytes searched for waiting records it holds already: twice
 // the longest list of them (kMostWaiting records of kRecordSize bytes), so
@@ -42,38 +34,6 @@ Problem ProblemOf(int error) {
   }
 }
 
-// The diary is the user's alone: a new log is made readable by its owner
-// only where the system has such bits.
-std::FILE* OpenForAppending() {
-#ifdef _WIN32
-  return std::fopen(g_logPath, "a+b");
-#else
-  int fd = open(g_logPath, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "a+b");
-  if (file == nullptr) close(fd);
-  return file;
-#endif
-}
-
-bool CutTo(std::FILE* file, long length) {
-  std::fflush(file);
-#ifdef _WIN32
-  return _chsize(_fileno(file), length) == 0;
-#else
-  return ftruncate(fileno(file), length) == 0;
-#endif
-}
-
-bool FlushToDevice(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
-}
-
 // The file's length after cutting a trailing end-of-file mark, which would
 // otherwise hide everything appended after it from programs that honour it;
 // `torn` tells that the text before it does not end with a line break (a
@@ -85,7 +45,7 @@ long PrepareEnd(std::FILE* file, bool* torn) {
   if (length <= 0) return length;
   std::fseek(file, length - 1, SEEK_SET);
   int last = std::fgetc(file);
-  if (last == LogRecord::kEndOfFileMark && CutTo(file, length - 1)) {
+  if (last == LogRecord::kEndOfFileMark && LogFile::CutTo(file, length - 1)) {
     --length;
     last = '\n';
     if (length > 0) {
@@ -97,7 +57,7 @@ long PrepareEnd(std::FILE* file, bool* torn) {
   return length;
 }
 
-bool Compose(const PendingRecords::Record& record, char (&bytes)[LogRecord::kRecordSize],
+bool Compose(const Record& record, char (&bytes)[LogRecord::kRecordSize],
              int* length) {
   LogRecord::LocalFields local;
   *length = 0;
@@ -107,7 +67,7 @@ bool Compose(const PendingRecords::Record& record, char (&bytes)[LogRecord::kRec
   return *length > 0;
 }
 
-bool WriteRecord(std::FILE* file, const PendingRecords::Record& record) {
+bool WriteRecord(std::FILE* file, const Record& record) {
   char bytes[LogRecord::kRecordSize];
   int length;
   // A waiting record whose moment has no stamp any more cannot be written;
@@ -134,10 +94,11 @@ long FindLine(const char* text, long size, long from, long firstLine, const char
 // then they stand near the log's end, in order, as whole lines with their
 // stamps and texts, and going in again would write them twice. Records go
 // in in order, so the search stops at the first one not found. Only the
-// tail is read, since the log may be large.
-int AlreadyInLog(std::FILE* file, long length) {
-  if (PendingRecords::Count() == 0 || length <= 0) return 0;
-  static char tail[kTailBytes];
+// tail is read, since the log may be large; on the stack, so two logs may
+// look at once.
+int AlreadyInLog(std::FILE* file, long length, const PendingRecords& pending) {
+  if (pending.Count() == 0 || length <= 0) return 0;
+  char tail[kTailBytes];
   long start = length > kTailBytes ? length - kTailBytes : 0;
   if (std::fseek(file, start, SEEK_SET) != 0) return 0;
   long size = static_cast<long>(std::fread(tail, 1, static_cast<size_t>(length - start), file));
@@ -145,10 +106,10 @@ int AlreadyInLog(std::FILE* file, long length) {
   long firstLine = start == 0 ? LogRecord::ByteOrderMarkLength(tail, static_cast<int>(size)) : -1;
   long from = 0;
   int found = 0;
-  for (; found < PendingRecords::Count(); ++found) {
+  for (; found < pending.Count(); ++found) {
     char bytes[LogRecord::kRecordSize];
     int recordLength;
-    if (!Compose(PendingRecords::At(found), bytes, &recordLength)) continue;  // never written
+    if (!Compose(pending.At(found), bytes, &recordLength)) continue;  // never written
     long at = FindLine(tail, size, from, firstLine, bytes, recordLength);
     if (at < 0) break;
     from = at + recordLength;
@@ -156,97 +117,89 @@ int AlreadyInLog(std::FILE* file, long length) {
   return found;
 }
 
+}  // namespace
+
 // Opens the log and never holds it. The waiting records, oldest first, then
 // the new record's bytes (if any) go in, each in one write, so a reader never sees half of
 // one, and reach the device before this returns; if any fails, everything
 // written by this call is cut off again and waits.
-bool AppendAll(const char* bytes, int length) {
-  if (g_logPath[0] == '\0') {
-    g_problem = Problem::PathTooLong;
+bool ActivityLog::AppendAll(const char* bytes, int length) {
+  if (path_[0] == '\0') {
+    problem_ = Problem::PathTooLong;
     return false;
   }
   errno = 0;
-  std::FILE* file = OpenForAppending();
+  std::FILE* file = LogFile::OpenForAppending(path_);
   if (file == nullptr) {
-    g_problem = ProblemOf(errno);
+    problem_ = ProblemOf(errno);
     return false;
   }
   bool torn = false;
   long before = PrepareEnd(file, &torn);
-  int already = before >= 0 ? AlreadyInLog(file, before) : 0;
-  bool anyBytes = already < PendingRecords::Count() || length > 0;
+  int already = before >= 0 ? AlreadyInLog(file, before, pending_) : 0;
+  bool anyBytes = already < pending_.Count() || length > 0;
   std::fseek(file, 0, SEEK_END);
   errno = 0;
   bool written = before >= 0 && (!torn || !anyBytes || std::fwrite("\r\n", 1, 2, file) == 2);
-  for (int i = already; written && i < PendingRecords::Count(); ++i) {
-    written = WriteRecord(file, PendingRecords::At(i));
+  for (int i = already; written && i < pending_.Count(); ++i) {
+    written = WriteRecord(file, pending_.At(i));
   }
   if (written && length > 0) {
     written = std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
   }
-  written = written && FlushToDevice(file);
+  written = written && LogFile::FlushToDevice(file);
   int error = errno;
   // Half a record would glue the next one to it: cut back what went in.
-  if (!written && before >= 0) CutTo(file, before);
+  if (!written && before >= 0) LogFile::CutTo(file, before);
   bool closed = std::fclose(file) == 0;
   if (written && closed) {
-    g_problem = Problem::None;
+    problem_ = Problem::None;
     return true;
   }
-  g_problem = ProblemOf(error != 0 ? error : EIO);
+  problem_ = ProblemOf(error != 0 ? error : EIO);
   return false;
 }
 
-bool Append(const PendingRecords::Record* record) {
-  char bytes[LogRecord::kRecordSize];
+bool ActivityLog::Append(const Record* record) {
+  char bytes[LogRecord::kRecordSize] = "";
   int length = 0;
   if (record != nullptr) {
     if (!Compose(*record, bytes, &length)) return false;  // no stamp, ever
-  } else if (PendingRecords::Count() == 0) {
+  } else if (pending_.Count() == 0) {
     return true;
   }
   if (AppendAll(bytes, length)) {
-    PendingRecords::Clear();
+    pending_.Clear();
     return true;
   }
-  if (record != nullptr) PendingRecords::Add(*record);
+  if (record != nullptr) pending_.Add(*record);
   return false;
 }
 
-}  // namespace
-
-void SetPath(const char* logPath) {
-  CopyText(g_logPath, sizeof g_logPath, logPath);
-  PendingRecords::Load();
+void ActivityLog::SetPath(const char* logPath) {
+  CopyText(path_, sizeof path_, logPath);
+  pending_.Load();
 }
 
-void ChangePath(const char* logPath) { CopyText(g_logPath, sizeof g_logPath, logPath); }
+void ActivityLog::ChangePath(const char* logPath) { CopyText(path_, sizeof path_, logPath); }
 
-const char* Path() { return g_logPath; }
-
-bool FormatTimeStamp(Timestamp moment, char (&stamp)[kStampLength + 1]) {
+bool ActivityLog::FormatTimeStamp(Timestamp moment, char (&stamp)[kStampLength + 1]) {
   LogRecord::LocalFields local;
   return LogRecord::ToLocalFields(moment, &local) && LogRecord::FormatStamp(local, stamp);
 }
 
-bool AppendAnswer(const char* answer, Timestamp now) {
-  PendingRecords::Record record{};
+bool ActivityLog::AppendAnswer(const char* answer, Timestamp now) {
+  Record record{};
   record.moment = now;
   CopyText(record.answer, kAnswerSize, answer);
   return Append(&record);
 }
 
-bool AppendQuitMarker(Timestamp quitTime) {
-  PendingRecords::Record record{};
+bool ActivityLog::AppendQuitMarker(Timestamp quitTime) {
+  Record record{};
   record.quitMarker = true;
   record.moment = quitTime;
   return Append(&record);
 }
 
-bool WritePending() { return Append(nullptr); }
-
-int PendingCount() { return PendingRecords::Count(); }
-
-Problem LastProblem() { return g_problem; }
-
-}  // namespace ActivityLog
+bool ActivityLog::WritePending() { return Append(nullptr); }

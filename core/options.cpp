@@ -1,6 +1,5 @@
 #include "options.h"
 
-#include "activity_log.h"
 #include "prompt_scheduler.h"
 #include "settings_file.h"
 #include "text.h"

@@ -1,21 +1,13 @@
 #include "pending_records.h"
 
-
 #include "settings_file.h"
 #include "text.h"
 
-namespace PendingRecords {
 namespace {
 
-constexpr const char* kSection = "Pending";
+using Record = PendingRecords::Record;
 
-Record g_records[kMostWaiting];
-int g_count = 0;
-// The leading records the file holds in their own slots; the others are in
-// memory only, for a settings file that took no write.
-int g_saved = 0;
-// The slots that may hold text: of this list, or left by an older version.
-int g_slotsUsed = 0;
+constexpr const char* kSection = "Pending";
 
 // "Record0", "Record1", ...
 struct RecordKey {
@@ -64,64 +56,58 @@ bool WriteSlot(int index, const char* value) {
   return SettingsFile::WriteText(kSection, RecordKey(index).text, value);
 }
 
+}  // namespace
+
 // The slot after the list ends it first, so an older record left there by an
 // earlier outage cannot come back; then the records the file lacks go into
 // their slots, oldest first. What the file refuses is tried again next time.
-void Save() {
-  if (!WriteSlot(g_count, "")) return;
-  for (; g_saved < g_count; ++g_saved) {
+void PendingRecords::Save() {
+  if (!WriteSlot(count_, "")) return;
+  for (; saved_ < count_; ++saved_) {
     char value[kPathSize];
-    Compose(g_records[g_saved], value);
-    if (!WriteSlot(g_saved, value)) break;
+    Compose(records_[saved_], value);
+    if (!WriteSlot(saved_, value)) break;
   }
-  if (g_saved > g_slotsUsed) g_slotsUsed = g_saved;
+  if (saved_ > slotsUsed_) slotsUsed_ = saved_;
 }
 
-}  // namespace
-
-void Load() {
-  g_count = 0;
-  g_saved = 0;
-  g_slotsUsed = 0;
+void PendingRecords::Load() {
+  count_ = 0;
+  saved_ = 0;
+  slotsUsed_ = 0;
   char value[kPathSize];
   int index = 0;
-  for (; g_count < kMostWaiting; ++index) {
+  for (; count_ < kMostWaiting; ++index) {
     SettingsFile::ReadText(kSection, RecordKey(index).text, "", value, kPathSize - 1);
     if (value[0] == '\0') break;
-    g_slotsUsed = index + 1;
+    slotsUsed_ = index + 1;
     // A hand-mangled entry is skipped; the rest are still written. The
     // records after it stand one slot off, so the next save moves them up.
-    if (Parse(value, &g_records[g_count])) ++g_count;
-    if (g_saved == index && g_count == index + 1) g_saved = g_count;
+    if (Parse(value, &records_[count_])) ++count_;
+    if (saved_ == index && count_ == index + 1) saved_ = count_;
   }
   // Text after the first empty slot (left by an older version, which
   // emptied "Record0" alone) never waits, but the next Clear empties it too.
   for (int next = index + 1; next <= kMostWaiting; ++next) {
     SettingsFile::ReadText(kSection, RecordKey(next).text, "", value, kPathSize - 1);
     if (value[0] == '\0') break;
-    g_slotsUsed = next + 1;
+    slotsUsed_ = next + 1;
   }
 }
 
-int Count() { return g_count; }
-
-const Record& At(int index) { return g_records[index]; }
-
-bool Add(const Record& record) {
-  if (g_count == kMostWaiting) return false;
-  g_records[g_count++] = record;
+bool PendingRecords::Add(const Record& record) {
+  if (count_ == kMostWaiting) return false;
+  records_[count_++] = record;
   Save();
   return true;
 }
 
-void Clear() {
+void PendingRecords::Clear() {
   // From the last slot back to "Record0", so a kill part-way leaves the
   // oldest records readable: they are in the log already, and ActivityLog
   // finds them at its end and does not write them twice. A slot the file
   // refuses stops the walk; the next Clear goes on from there.
-  while (g_slotsUsed > 0 && WriteSlot(g_slotsUsed - 1, "")) --g_slotsUsed;
-  g_count = 0;
-  g_saved = 0;
+  while (slotsUsed_ > 0 && WriteSlot(slotsUsed_ - 1, "")) --slotsUsed_;
+  count_ = 0;
+  saved_ = 0;
 }
-
-}  // namespace PendingRecords

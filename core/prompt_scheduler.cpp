@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "activity_log.h"
 #include "text.h"
 
 namespace {
@@ -40,7 +39,7 @@ void PromptScheduler::TakeFutureMarksAsNow(Timestamp now) {
 }
 
 void PromptScheduler::ReportLogState() {
-  int waiting = ActivityLog::PendingCount();
+  int waiting = log_.PendingCount();
   if (waiting != shownWaiting_) {
     frontEnd_.ShowWaitingRecords(waiting);
     shownWaiting_ = waiting;
@@ -50,7 +49,7 @@ void PromptScheduler::ReportLogState() {
   if (waiting == 0) {
     outageReported_ = false;
   } else if (!outageReported_) {
-    frontEnd_.ReportLogProblem(ActivityLog::Path(), ActivityLog::LastProblem());
+    frontEnd_.ReportLogProblem(log_.Path(), log_.LastProblem());
     outageReported_ = true;
   }
 }
@@ -75,10 +74,10 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
   if (options.logFileTooLong) {
     // Cut short it would name another file: the records wait instead, and
     // the user's setting stays as written.
-    ActivityLog::SetPath("");
+    log_.SetPath("");
   } else {
     SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
-    ActivityLog::SetPath(logPath);
+    log_.SetPath(logPath);
   }
 
   minutes_ = options.minutes;
@@ -86,7 +85,7 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
 
   // A quit time before 1970 has no local time to show, so it gets no marker.
   if (quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0) {
-    ActivityLog::AppendQuitMarker(options.previousQuitTime);
+    log_.AppendQuitMarker(options.previousQuitTime);
     ReportLogState();
   }
   Tick();
@@ -96,7 +95,7 @@ void PromptScheduler::UseOptions(int minutes, const char* logPath) {
   minutes_ = minutes;
   // Not SetPath: reading the waiting records back from the settings file
   // would drop those it could not take.
-  ActivityLog::ChangePath(logPath);
+  log_.ChangePath(logPath);
 }
 
 void PromptScheduler::Tick() {
@@ -105,8 +104,8 @@ void PromptScheduler::Tick() {
   TakeFutureMarksAsNow(now);
   // Records that wait (a log folder that was gone, a full disk) are tried
   // again; with none waiting the tick touches no file for this.
-  if (ActivityLog::PendingCount() > 0) {
-    ActivityLog::WritePending();
+  if (log_.PendingCount() > 0) {
+    log_.WritePending();
     ReportLogState();
   }
   // A heartbeat ahead of the clock (set back) is taken as now at once: the
@@ -192,7 +191,7 @@ void PromptScheduler::LogAnswer(const char* text) {
   FlattenLineBreaks(answer);
   // The stamp is the moment the answer was confirmed.
   Timestamp now = clock_.Now();
-  ActivityLog::AppendAnswer(answer, now);
+  log_.AppendAnswer(answer, now);
   today_.OnAnswer(answer, now);
   ReportLogState();
   // Promoted even when the log could not be written: the answer stays in

@@ -3,6 +3,7 @@
 // answers, the end of the run) and keeps the time marks "LastCheck" and
 // "QuitTime" current. Its front end only shows and asks (front_end.h).
 #pragma once
+#include "activity_log.h"
 #include "front_end.h"
 #include "recent_answers.h"
 #include "settings_file.h"
@@ -43,6 +44,8 @@ class PromptScheduler {
   // asks if it has run out; the log takes the next record at `logPath`.
   void UseOptions(int minutes, const char* logPath);
   bool PromptOpen() const { return promptOpen_; }
+  // The log the records go to, and what waits for it.
+  const ActivityLog& Log() const { return log_; }
 
  private:
   void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
@@ -68,5 +71,6 @@ class PromptScheduler {
   bool outageReported_ = false;  // the user was told the log takes nothing
   PromptOrigin origin_ = PromptOrigin::Automatic;
   TodayTally today_;  // this run's answers, for the tooltip
+  ActivityLog log_;
   RecentAnswers recent_;
 };

@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "activity_log.h"
 #include "options_dialog.h"
 #include "prompt_dialog.h"
 #include "settings_file.h"
@@ -183,7 +182,7 @@ void DesktopFrontEnd::OnOptions() {
 }
 
 void DesktopFrontEnd::OnOpenLogFolder() {
-  const QString log = QString::fromUtf8(ActivityLog::Path());
+  const QString log = QString::fromUtf8(scheduler_.Log().Path());
   if (log.isEmpty()) return;
   QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(log).absolutePath()));
 }

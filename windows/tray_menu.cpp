@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "activity_log.h"
 #include "options_dialog.h"
 #include "platform.h"
 #include "resource.h"
@@ -63,8 +62,8 @@ void SetStartAtLogIn(bool on) {
 
 // The folder of the log path: everything before its last separator. False
 // when the path has none (no log, or a bare name in the current folder).
-bool LogFolder(char* folder, int size) {
-  lstrcpynA(folder, ActivityLog::Path(), size);
+bool LogFolder(const PromptScheduler& scheduler, char* folder, int size) {
+  lstrcpynA(folder, scheduler.Log().Path(), size);
   char* cut = nullptr;
   for (char* c = folder; *c != '\0'; c = CharNextA(c)) {
     if (*c == '\\' || *c == '/') cut = c;
@@ -76,10 +75,10 @@ bool LogFolder(char* folder, int size) {
   return folder[0] != '\0';
 }
 
-void OpenLogFolder(HWND owner) {
+void OpenLogFolder(const PromptScheduler& scheduler, HWND owner) {
   char folder[kPathSize];
   // The shell tells the user itself when the folder cannot be opened.
-  if (LogFolder(folder, sizeof folder)) {
+  if (LogFolder(scheduler, folder, sizeof folder)) {
     ShellExecuteA(owner, "open", folder, nullptr, nullptr, SW_SHOWNORMAL);
   }
 }
@@ -100,7 +99,7 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
   Enable(menu, IDM_ASK_NOW, !scheduler.PromptOpen());
   Enable(menu, IDM_QUIT, !scheduler.PromptOpen());
   Enable(menu, IDM_OPTIONS, !scheduler.PromptOpen());
-  Enable(menu, IDM_OPEN_FOLDER, LogFolder(folder, sizeof folder));
+  Enable(menu, IDM_OPEN_FOLDER, LogFolder(scheduler, folder, sizeof folder));
   const bool startsAtLogIn = StartsAtLogIn();
   CheckMenuItem(menu, IDM_START_AT_LOGIN,
                 MF_BYCOMMAND | (startsAtLogIn ? MF_CHECKED : MF_UNCHECKED));
@@ -121,7 +120,7 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
   switch (picked) {
     case IDM_ASK_NOW: scheduler.Ask(PromptOrigin::OnRequest); break;
     case IDM_START_AT_LOGIN: SetStartAtLogIn(!startsAtLogIn); break;
-    case IDM_OPEN_FOLDER: OpenLogFolder(owner); break;
+    case IDM_OPEN_FOLDER: OpenLogFolder(scheduler, owner); break;
     case IDM_QUIT: scheduler.Quit(); break;
     case IDM_OPTIONS: {
       bool wanted = startsAtLogIn;

@@ -38,9 +38,8 @@ class ActivityLogTest : public testing::Test {
     log_ = dir_.File("VEK.LOG");
     ini_ = dir_.File("VEK.INI");
     SettingsFile::UsePath(ini_.c_str());
-    ActivityLog::SetPath(log_.c_str());
+    activity_.SetPath(log_.c_str());
   }
-  void TearDown() override { PendingRecords::Clear(); }
   std::string Stamp(Timestamp moment) {
     char stamp[ActivityLog::kStampLength + 1] = "";
     EXPECT_TRUE(ActivityLog::FormatTimeStamp(moment, stamp));
@@ -48,6 +47,7 @@ class ActivityLogTest : public testing::Test {
   }
   test_support::ScratchDir dir_;
   std::string log_, ini_;
+  ActivityLog activity_;
 };
 
 struct StampCase {
@@ -101,22 +101,22 @@ TEST_F(ActivityLogTest, AnswerLinesAreStampTabAnswerCrLf) {
   };
   for (const AnswerCase& c : cases) {
     std::remove(log_.c_str());
-    EXPECT_TRUE(ActivityLog::AppendAnswer(c.answer, c.moment)) << c.name;
+    EXPECT_TRUE(activity_.AppendAnswer(c.answer, c.moment)) << c.name;
     EXPECT_EQ(ReadBytes(log_), c.line) << c.name;
   }
 }
 
 TEST_F(ActivityLogTest, AnswersLongerThan79BytesAreCut) {
   std::string answer(120, 'x');
-  ASSERT_TRUE(ActivityLog::AppendAnswer(answer.c_str(), UtcSeconds(1999, 3, 5, 8, 5, 7)));
+  ASSERT_TRUE(activity_.AppendAnswer(answer.c_str(), UtcSeconds(1999, 3, 5, 8, 5, 7)));
   EXPECT_EQ(ReadBytes(log_), "Fri Mar 05 09:05:07 1999\t" + std::string(79, 'x') + "\r\n");
 }
 
 TEST_F(ActivityLogTest, RecordsAreAppendedInOrderAfterExistingText) {
   WriteBytes(log_, "older line\r\n");
-  ActivityLog::AppendQuitMarker(UtcSeconds(2026, 12, 21, 17, 0, 0));
-  ActivityLog::AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0));
-  ActivityLog::AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 9, 0, 0));
+  activity_.AppendQuitMarker(UtcSeconds(2026, 12, 21, 17, 0, 0));
+  activity_.AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0));
+  activity_.AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 9, 0, 0));
   EXPECT_EQ(ReadBytes(log_),
             "older line\r\n"
             "Mon Dec 21 18:00:00 2026\t-quit-\r\n\r\n"
@@ -141,18 +141,18 @@ TEST_F(ActivityLogTest, OneTrailingEndOfFileMarkIsCut) {
   };
   for (const EndMarkCase& c : cases) {
     WriteBytes(log_, c.before);
-    ASSERT_TRUE(ActivityLog::AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0))) << c.name;
+    ASSERT_TRUE(activity_.AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0))) << c.name;
     EXPECT_EQ(ReadBytes(log_), c.after) << c.name;
   }
 }
 
 TEST_F(ActivityLogTest, QuitMarkerIsStampTabQuitAndAnEmptyLine) {
-  ASSERT_TRUE(ActivityLog::AppendQuitMarker(UtcSeconds(1999, 3, 5, 8, 5, 7)));
+  ASSERT_TRUE(activity_.AppendQuitMarker(UtcSeconds(1999, 3, 5, 8, 5, 7)));
   EXPECT_EQ(ReadBytes(log_), "Fri Mar 05 09:05:07 1999\t-quit-\r\n\r\n");
 }
 
 TEST_F(ActivityLogTest, NegativeQuitTimeWritesNothing) {
-  EXPECT_FALSE(ActivityLog::AppendQuitMarker(-5));
+  EXPECT_FALSE(activity_.AppendQuitMarker(-5));
   EXPECT_FALSE(test_support::Exists(log_));
 }
 
@@ -167,8 +167,8 @@ TEST_F(ActivityLogTest, MomentsPastTheYear9999HaveNoStampAndWriteNothing) {
     char stamp[ActivityLog::kStampLength + 1] = "untouched";
     EXPECT_FALSE(ActivityLog::FormatTimeStamp(moment, stamp)) << moment;
     EXPECT_STREQ(stamp, "untouched") << moment;
-    EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", moment)) << moment;
-    EXPECT_FALSE(ActivityLog::AppendQuitMarker(moment)) << moment;
+    EXPECT_FALSE(activity_.AppendAnswer("Mail", moment)) << moment;
+    EXPECT_FALSE(activity_.AppendQuitMarker(moment)) << moment;
     EXPECT_FALSE(test_support::Exists(log_)) << moment;
   }
 }
@@ -186,59 +186,59 @@ const char kReadingLine[] = "Tue Dec 22 10:00:00 2026\tReading\r\n";
 TEST_F(ActivityLogTest, RecordsWaitUntilTheLogCanTakeThem) {
   const std::string folder = dir_.File("diary");
   const std::string log = folder + "/VEK.LOG";
-  ActivityLog::SetPath(log.c_str());
-  EXPECT_FALSE(ActivityLog::AppendQuitMarker(kQuit));
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
-  EXPECT_EQ(ActivityLog::PendingCount(), 2);
-  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::FolderMissing);
+  activity_.SetPath(log.c_str());
+  EXPECT_FALSE(activity_.AppendQuitMarker(kQuit));
+  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
+  EXPECT_EQ(activity_.PendingCount(), 2);
+  EXPECT_EQ(activity_.LastProblem(), ActivityLog::Problem::FolderMissing);
   EXPECT_FALSE(test_support::Exists(folder));  // never made by us
-  EXPECT_FALSE(ActivityLog::WritePending());
+  EXPECT_FALSE(activity_.WritePending());
 
-  ActivityLog::SetPath(log.c_str());  // as at the next start
-  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  activity_.SetPath(log.c_str());  // as at the next start
+  EXPECT_EQ(activity_.PendingCount(), 2);
   std::filesystem::create_directory(folder);
-  EXPECT_TRUE(ActivityLog::AppendAnswer("Reading", kReading));
+  EXPECT_TRUE(activity_.AppendAnswer("Reading", kReading));
   EXPECT_EQ(ReadBytes(log), std::string(kQuitLine) + kMailLine + kReadingLine);
-  EXPECT_EQ(ActivityLog::PendingCount(), 0);
-  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::None);
-  ActivityLog::SetPath(log.c_str());
-  EXPECT_EQ(ActivityLog::PendingCount(), 0);  // and none comes back
+  EXPECT_EQ(activity_.PendingCount(), 0);
+  EXPECT_EQ(activity_.LastProblem(), ActivityLog::Problem::None);
+  activity_.SetPath(log.c_str());
+  EXPECT_EQ(activity_.PendingCount(), 0);  // and none comes back
 }
 
 TEST_F(ActivityLogTest, WritePendingWritesTheWaitingRecordsAlone) {
-  ActivityLog::SetPath(dir_.File("later/VEK.LOG").c_str());
-  ActivityLog::AppendAnswer("Mail", kMail);
-  ActivityLog::SetPath(log_.c_str());
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
-  EXPECT_TRUE(ActivityLog::WritePending());
+  activity_.SetPath(dir_.File("later/VEK.LOG").c_str());
+  activity_.AppendAnswer("Mail", kMail);
+  activity_.SetPath(log_.c_str());
+  EXPECT_EQ(activity_.PendingCount(), 1);
+  EXPECT_TRUE(activity_.WritePending());
   EXPECT_EQ(ReadBytes(log_), kMailLine);
-  EXPECT_TRUE(ActivityLog::WritePending());  // nothing left: nothing written
+  EXPECT_TRUE(activity_.WritePending());  // nothing left: nothing written
   EXPECT_EQ(ReadBytes(log_), kMailLine);
 }
 
 // Records of a second outage never bring back those of the first.
 TEST_F(ActivityLogTest, AnOutageAfterAnotherStartsAFreshList) {
-  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
-  ActivityLog::AppendAnswer("Mail", kMail);
-  ActivityLog::AppendAnswer("Reading", kReading);
-  ActivityLog::SetPath(log_.c_str());
-  ASSERT_TRUE(ActivityLog::WritePending());
-  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
-  ActivityLog::AppendAnswer("Mail", kReading + 60);
-  ActivityLog::SetPath(log_.c_str());
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  activity_.AppendAnswer("Mail", kMail);
+  activity_.AppendAnswer("Reading", kReading);
+  activity_.SetPath(log_.c_str());
+  ASSERT_TRUE(activity_.WritePending());
+  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  activity_.AppendAnswer("Mail", kReading + 60);
+  activity_.SetPath(log_.c_str());
+  EXPECT_EQ(activity_.PendingCount(), 1);
 }
 
 // With the settings file unwritable too, the records wait in memory.
 TEST_F(ActivityLogTest, RecordsWaitInMemoryWhenTheSettingsFileCannotBeWritten) {
   SettingsFile::UsePath(dir_.File("no/such/folder/VEK.INI").c_str());
-  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
-  ActivityLog::SetPath(log_.c_str());  // reloads: the file has none, memory forgets
-  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
+  EXPECT_EQ(activity_.PendingCount(), 1);
+  activity_.SetPath(log_.c_str());  // reloads: the file has none, memory forgets
+  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
+  EXPECT_EQ(activity_.PendingCount(), 1);
 }
 
 // [Pending] as an earlier run leaves it: "Record0", "Record1", ... in order.
@@ -310,11 +310,11 @@ TEST_F(ActivityLogTest, WaitingRecordsGoInOnce) {
     WriteBytes(log_, c.logBefore);
     WriteBytes(ini_, PendingSection({"Q" + std::to_string(kQuit), PendingValue(kMail, "Mail"),
                                      PendingValue(kReading, "Reading")}));
-    ActivityLog::SetPath(log_.c_str());  // as at a start
-    ASSERT_EQ(ActivityLog::PendingCount(), 3);
-    EXPECT_TRUE(ActivityLog::WritePending());
+    activity_.SetPath(log_.c_str());  // as at a start
+    ASSERT_EQ(activity_.PendingCount(), 3);
+    EXPECT_TRUE(activity_.WritePending());
     EXPECT_EQ(ReadBytes(log_), c.logAfter);
-    EXPECT_EQ(ActivityLog::PendingCount(), 0);
+    EXPECT_EQ(activity_.PendingCount(), 0);
     EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
   }
 }
@@ -324,9 +324,9 @@ TEST_F(ActivityLogTest, WaitingRecordsGoInOnce) {
 TEST_F(ActivityLogTest, RecordsLeftBehindAfterAnEmptyFirstSlotAreEmptiedNotWritten) {
   WriteBytes(ini_, "[Pending]\r\nRecord0=\r\nRecord1=\"" + PendingValue(kMail, "Mail") +
                        "\"\r\nRecord2=\"" + PendingValue(kMail + 60, "Mail") + "\"\r\n");
-  ActivityLog::SetPath(log_.c_str());
-  EXPECT_EQ(ActivityLog::PendingCount(), 0);
-  ASSERT_TRUE(ActivityLog::AppendAnswer("Reading", kReading));
+  activity_.SetPath(log_.c_str());
+  EXPECT_EQ(activity_.PendingCount(), 0);
+  ASSERT_TRUE(activity_.AppendAnswer("Reading", kReading));
   EXPECT_EQ(ReadBytes(log_), kReadingLine);
   EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
 }
@@ -340,22 +340,22 @@ TEST_F(ActivityLogTest, ARestartFindsEveryWaitingRecordTheSettingsFileCouldTake)
   const std::string folder = dir_.File("diary");
   const std::string log = folder + "/VEK.LOG";
   SettingsFile::UsePath((settingsFolder + "/VEK.INI").c_str());
-  ActivityLog::SetPath(log.c_str());
-  EXPECT_FALSE(ActivityLog::AppendQuitMarker(kQuit));  // the settings file refuses it
+  activity_.SetPath(log.c_str());
+  EXPECT_FALSE(activity_.AppendQuitMarker(kQuit));  // the settings file refuses it
   std::filesystem::create_directory(settingsFolder);
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
-  ActivityLog::SetPath(log.c_str());  // the next start
-  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
+  activity_.SetPath(log.c_str());  // the next start
+  EXPECT_EQ(activity_.PendingCount(), 2);
 
   WriteBytes(settingsFolder + "/VEK.INI",
              PendingSection({"garbage", PendingValue(kMail, "Mail")}));
-  ActivityLog::SetPath(log.c_str());
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Reading", kReading));
-  ActivityLog::SetPath(log.c_str());
-  ASSERT_EQ(ActivityLog::PendingCount(), 2);
+  activity_.SetPath(log.c_str());
+  EXPECT_EQ(activity_.PendingCount(), 1);
+  EXPECT_FALSE(activity_.AppendAnswer("Reading", kReading));
+  activity_.SetPath(log.c_str());
+  ASSERT_EQ(activity_.PendingCount(), 2);
   std::filesystem::create_directory(folder);
-  EXPECT_TRUE(ActivityLog::WritePending());
+  EXPECT_TRUE(activity_.WritePending());
   EXPECT_EQ(ReadBytes(log), std::string(kMailLine) + kReadingLine);
   EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
 }
@@ -389,18 +389,18 @@ TEST_F(ActivityLogTest, HowManyRecordsWait) {
     const std::string folder = scratch.File("diary");
     const std::string log = folder + "/VEK.LOG";
     if (!c.settingsWritable) SettingsFile::UsePath(scratch.File("no/such/VEK.INI").c_str());
-    ActivityLog::SetPath(log.c_str());
+    activity_.SetPath(log.c_str());
     for (int i = c.inFileBefore; i < c.inFileBefore + c.added; ++i) {
-      EXPECT_FALSE(ActivityLog::AppendAnswer(answer(i).c_str(), moment(i)));
+      EXPECT_FALSE(activity_.AppendAnswer(answer(i).c_str(), moment(i)));
     }
-    EXPECT_EQ(ActivityLog::PendingCount(), c.waiting);
+    EXPECT_EQ(activity_.PendingCount(), c.waiting);
     if (c.settingsWritable) {
-      ActivityLog::SetPath(log.c_str());  // a restart finds them all, and no more
-      EXPECT_EQ(ActivityLog::PendingCount(), c.waiting);
+      activity_.SetPath(log.c_str());  // a restart finds them all, and no more
+      EXPECT_EQ(activity_.PendingCount(), c.waiting);
       EXPECT_EQ(PendingSlots(c.waiting + 1).back(), "");
     }
     std::filesystem::create_directory(folder);
-    EXPECT_TRUE(ActivityLog::WritePending());
+    EXPECT_TRUE(activity_.WritePending());
     std::string expected;
     for (int i = 0; i < c.waiting; ++i) expected += Stamp(moment(i)) + "\t" + answer(i) + "\r\n";
     EXPECT_EQ(ReadBytes(log), expected);
@@ -410,10 +410,10 @@ TEST_F(ActivityLogTest, HowManyRecordsWait) {
 }
 
 TEST_F(ActivityLogTest, AnswersWithBlanksAtTheirEndsWaitUnchanged) {
-  ActivityLog::SetPath(dir_.File("gone/VEK.LOG").c_str());
-  ActivityLog::AppendAnswer("  \"spaced\"  ", kMail);
-  ActivityLog::SetPath(log_.c_str());
-  ASSERT_TRUE(ActivityLog::WritePending());
+  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  activity_.AppendAnswer("  \"spaced\"  ", kMail);
+  activity_.SetPath(log_.c_str());
+  ASSERT_TRUE(activity_.WritePending());
   EXPECT_EQ(ReadBytes(log_), "Tue Dec 22 09:00:00 2026\t  \"spaced\"  \r\n");
 }
 
@@ -433,14 +433,14 @@ TEST_F(ActivityLogTest, ARecordIsNeverGluedToATornLine) {
   };
   for (const TornCase& c : cases) {
     WriteBytes(log_, c.before);
-    ASSERT_TRUE(ActivityLog::AppendAnswer("Mail", kMail)) << c.before;
+    ASSERT_TRUE(activity_.AppendAnswer("Mail", kMail)) << c.before;
     EXPECT_EQ(ReadBytes(log_), c.after) << c.before;
   }
 }
 
 TEST_F(ActivityLogTest, MomentWithoutLocalTimeIsNotKept) {
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", -5));
-  EXPECT_EQ(ActivityLog::PendingCount(), 0);
+  EXPECT_FALSE(activity_.AppendAnswer("Mail", -5));
+  EXPECT_EQ(activity_.PendingCount(), 0);
 }
 
 #ifndef _WIN32
@@ -454,17 +454,17 @@ TEST_F(ActivityLogTest, ReadOnlyLogIsLeftAlone) {
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
   test_support::Outcome outcome = test_support::RunUnprivileged(
-      [] { return ActivityLog::AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0)); });
+      [this] { return activity_.AppendAnswer("Mail", UtcSeconds(2026, 12, 22, 8, 0, 0)); });
   ASSERT_NE(test_support::Outcome::CouldNotDropRoot, outcome);
   EXPECT_EQ(test_support::Outcome::False, outcome);
   EXPECT_EQ(ReadBytes(log_), "kept\r\n");
 }
 
 TEST_F(ActivityLogTest, FullDiskKeepsTheRecord) {
-  ActivityLog::SetPath("/dev/full");
-  EXPECT_FALSE(ActivityLog::AppendAnswer("Mail", kMail));
-  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::DiskFull);
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  activity_.SetPath("/dev/full");
+  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
+  EXPECT_EQ(activity_.LastProblem(), ActivityLog::Problem::DiskFull);
+  EXPECT_EQ(activity_.PendingCount(), 1);
 }
 
 // A write the file system stops half-way (here the file-size limit, as a
@@ -477,13 +477,13 @@ TEST_F(ActivityLogTest, HalfWrittenRecordIsCutBack) {
   tight.rlim_cur = sizeof kQuitLine - 1 + 10;
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &tight);
-  bool written = ActivityLog::AppendAnswer("Mail", kMail);
+  bool written = activity_.AppendAnswer("Mail", kMail);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes(log_), kQuitLine);
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
-  EXPECT_TRUE(ActivityLog::WritePending());
+  EXPECT_EQ(activity_.PendingCount(), 1);
+  EXPECT_TRUE(activity_.WritePending());
   EXPECT_EQ(ReadBytes(log_), std::string(kQuitLine) + kMailLine);
 }
 
@@ -498,10 +498,10 @@ TEST_F(ActivityLogTest, KillDuringAppendLeavesWholeRecords) {
     int delay = std::uniform_int_distribution<int>(0, 4000)(random);
     test_support::KilledDuring(
         [&] {
-          for (Timestamp t = kMail;; t += 60) ActivityLog::AppendAnswer(answer.c_str(), t);
+          for (Timestamp t = kMail;; t += 60) activity_.AppendAnswer(answer.c_str(), t);
         },
         delay);
-    ASSERT_TRUE(ActivityLog::AppendAnswer("Reading", kReading));
+    ASSERT_TRUE(activity_.AppendAnswer("Reading", kReading));
     const std::string text = ReadBytes(log_);
     size_t start = 0;
     int lines = 0;
@@ -535,15 +535,15 @@ TEST_F(ActivityLogTest, ReadOnlySettingsFileWritesTheWaitingRecordsOnce) {
   chmod(ini_.c_str(), 0444);
   test_support::HandOver(dir_.path());
   const std::string log = log_;
-  test_support::Outcome outcome = test_support::RunUnprivileged([&log] {
+  test_support::Outcome outcome = test_support::RunUnprivileged([this, &log] {
     bool all = true;
     for (int start = 1; start <= 3; ++start) {
-      ActivityLog::SetPath(log.c_str());
+      activity_.SetPath(log.c_str());
       std::string answer = "start " + std::to_string(start);
-      all = ActivityLog::AppendAnswer(answer.c_str(), kReading + 60 * start) && all;
+      all = activity_.AppendAnswer(answer.c_str(), kReading + 60 * start) && all;
     }
-    ActivityLog::SetPath(log.c_str());
-    return ActivityLog::WritePending() && ActivityLog::PendingCount() == 0 && all;
+    activity_.SetPath(log.c_str());
+    return activity_.WritePending() && activity_.PendingCount() == 0 && all;
   });
   ASSERT_NE(test_support::Outcome::CouldNotDropRoot, outcome);
   EXPECT_EQ(test_support::Outcome::True, outcome);
@@ -572,9 +572,9 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
   }
   const std::string pending = PendingSection(values);
   const std::string log = log_;
-  auto work = [&log] {
-    ActivityLog::SetPath(log.c_str());
-    ActivityLog::WritePending();
+  auto work = [this, &log] {
+    activity_.SetPath(log.c_str());
+    activity_.WritePending();
   };
   // One run unkilled tells how long the work takes; the kills spread over it.
   WriteBytes(ini_, pending);
@@ -602,8 +602,8 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
         !PendingSlots(1)[0].empty()) {
       ++betweenFlushAndClear;
     }
-    ActivityLog::SetPath(log_.c_str());  // the next start
-    ASSERT_TRUE(ActivityLog::WritePending());
+    activity_.SetPath(log_.c_str());  // the next start
+    ASSERT_TRUE(activity_.WritePending());
     std::vector<std::string> records;
     const std::string text = ReadBytes(log_);
     for (size_t start = 0, end; start < text.size(); start = end + 2) {
@@ -627,7 +627,7 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
         break;
       }
     }
-    EXPECT_EQ(ActivityLog::PendingCount(), 0);
+    EXPECT_EQ(activity_.PendingCount(), 0);
     EXPECT_EQ(ReadBytes(ini_).find("=\"A"), std::string::npos) << "an answer stays in [Pending]";
   }
   std::printf("%d runs, %d kills, %d between the log's flush and the end of clearing [Pending]; "
@@ -641,7 +641,7 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
 
 TEST_F(ActivityLogTest, NewLogIsPrivate) {
   mode_t old = umask(0);
-  ActivityLog::AppendAnswer("Mail", kMail);
+  activity_.AppendAnswer("Mail", kMail);
   umask(old);
   struct stat info;
   ASSERT_EQ(stat(log_.c_str(), &info), 0);

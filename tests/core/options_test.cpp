@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "activity_log.h"
-#include "pending_records.h"
 #include "prompt_scheduler.h"
 #include "settings_file.h"
 #include "test_support.h"
@@ -24,7 +23,8 @@ struct FakeClock : Clock {
   Timestamp Now() override { return now; }
 };
 
-// Counts the prompts; every other call is of no interest here.
+// Counts the prompts, which close with `decision`; every other call is of no
+// interest here.
 struct FakeFrontEnd : FrontEnd {
   void RetryTrayAdd() override {}
   void ShowBusyIcon() override {}
@@ -34,14 +34,22 @@ struct FakeFrontEnd : FrontEnd {
   void StartTick() override {}
   PromptDecision RunPrompt(const PromptRequest&) override {
     ++prompts;
-    return PromptDecision{};
+    return decision;
   }
   void RequestStop() override {}
   void ReportLogProblem(const char*, ActivityLog::Problem) override {}
   void ShowWaitingRecords(int) override {}
   void ShowStatus(const StatusLine&) override {}
   int prompts = 0;
+  PromptDecision decision;  // DontLog unless a test says otherwise
 };
+
+PromptDecision LogThis(const char* answer) {
+  PromptDecision decision;
+  decision.action = PromptDecision::LogThis;
+  CopyText(decision.answer, sizeof decision.answer, answer);
+  return decision;
+}
 
 #ifdef _WIN32
 constexpr const char* kSeparators = "/\\";
@@ -73,7 +81,6 @@ class OptionsTest : public testing::Test {
     log_ = dir_.File("VEK.LOG");
     SettingsFile::UsePath(ini_.c_str());
   }
-  void TearDown() override { PendingRecords::Clear(); }
   // A run whose last question was `minutesAgo` minutes ago.
   void StartWith(const std::string& vekKeys, int minutesAgo) {
     std::string mark = std::to_string(T - minutesAgo * 60);
@@ -177,8 +184,9 @@ TEST_F(OptionsTest, ApplyTakesEffectWithoutARestart) {
   EXPECT_EQ(frontEnd_.prompts, 1);
 
   // The next record goes into the new log.
-  EXPECT_STREQ(ActivityLog::Path(), other.c_str());
-  ASSERT_TRUE(ActivityLog::AppendAnswer("reading", clock_.now));
+  EXPECT_STREQ(scheduler_.Log().Path(), other.c_str());
+  frontEnd_.decision = LogThis("reading");
+  scheduler_.Ask(PromptOrigin::OnRequest);
   EXPECT_NE(ReadBytes(other).find("reading"), std::string::npos);
   EXPECT_EQ(ReadBytes(log_), "");
 
@@ -186,30 +194,32 @@ TEST_F(OptionsTest, ApplyTakesEffectWithoutARestart) {
   ASSERT_TRUE(Options::Apply(Make("120", false, other), scheduler_, log_.c_str()));
   clock_.now += 100 * 60;
   scheduler_.Tick();
-  EXPECT_EQ(frontEnd_.prompts, 1);
+  EXPECT_EQ(frontEnd_.prompts, 2);
   clock_.now += 21 * 60;
   scheduler_.Tick();
-  EXPECT_EQ(frontEnd_.prompts, 2);
+  EXPECT_EQ(frontEnd_.prompts, 3);
 }
 
 // Records that wait for a log whose folder is gone go into the log the
 // options name instead, none lost, even where the settings file could not
 // keep them either.
 TEST_F(OptionsTest, WaitingRecordsGoIntoTheNewLog) {
-  StartWith("Minutes=60\r\n", 5);
-  ActivityLog::ChangePath(dir_.File("gone/VEK.LOG").c_str());
+  StartWith("Minutes=60\r\nLogFile=" + dir_.File("gone/VEK.LOG") + "\r\n", 5);
   // A settings file that keeps nothing: its folder is gone too.
-  std::string lost = dir_.File("lost/VEK.INI");
-  SettingsFile::UsePath(lost.c_str());
-  EXPECT_FALSE(ActivityLog::AppendAnswer("first", T));
-  EXPECT_FALSE(ActivityLog::AppendAnswer("second", T + 60));
-  ASSERT_EQ(ActivityLog::PendingCount(), 2);
+  std::filesystem::remove_all(dir_.path());
+  for (const char* answer : {"first", "second"}) {
+    frontEnd_.decision = LogThis(answer);
+    scheduler_.Ask(PromptOrigin::OnRequest);
+  }
+  ASSERT_EQ(scheduler_.Log().PendingCount(), 2);
 
-  std::string other = dir_.File("other.log");
+  test_support::ScratchDir elsewhere;
+  std::string other = elsewhere.File("other.log");
   Options::Apply(Make("60", false, other), scheduler_, log_.c_str());
-  EXPECT_EQ(ActivityLog::PendingCount(), 2);
-  ActivityLog::WritePending();
-  EXPECT_EQ(ActivityLog::PendingCount(), 0);
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 2);
+  clock_.now += 60;
+  scheduler_.Tick();  // tries the waiting records again
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 0);
   std::string written = ReadBytes(other);
   EXPECT_NE(written.find("first"), std::string::npos);
   EXPECT_NE(written.find("second"), std::string::npos);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "activity_log.h"
-#include "pending_records.h"
 #include "recent_answers.h"
 #include "settings_file.h"
 #include "test_support.h"
@@ -87,7 +86,6 @@ PromptDecision Decide(PromptDecision::Action action, const char* answer = "") {
 
 class PromptSchedulerTest : public testing::Test {
  protected:
-  void TearDown() override { PendingRecords::Clear(); }
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
     LogRecord::InitTimeZone();
@@ -238,7 +236,7 @@ TEST_F(PromptSchedulerTest, LogFileSettingIsKeptAndUsed) {
   StartWith(Ini("LogFile=" + other + "\r\n" + Marks(T - 7200, T - 7000)));
   EXPECT_EQ(Value("LogFile"), other);
   EXPECT_EQ(ReadBytes(other), StampLine(T - 7000, "\t-quit-\r\n\r\n"));
-  EXPECT_STREQ(ActivityLog::Path(), other.c_str());
+  EXPECT_STREQ(scheduler_.Log().Path(), other.c_str());
 }
 
 TEST_F(PromptSchedulerTest, PromptComesOneIntervalAfterTheLastOneClosed) {
@@ -554,7 +552,7 @@ TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
   EXPECT_FALSE(test_support::Exists(missingFolder));
   EXPECT_EQ(Recent(0), "Mail");
   EXPECT_EQ(Mark("LastCheck"), T + kPromptSeconds);
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 1);
 }
 
 // Log and settings file on the same full disk (here: both folders gone):
@@ -570,7 +568,7 @@ TEST_F(PromptSchedulerTest, AnswerIsOfferedNextEvenWhenNeitherFileCanBeWritten) 
   frontEnd_.decision = Decide(PromptDecision::DontLog);
   scheduler_.Ask(PromptOrigin::OnRequest);
   EXPECT_EQ(frontEnd_.requests.back().recent.count, 2);
-  EXPECT_EQ(ActivityLog::PendingCount(), 2);
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 2);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
 }
 
@@ -616,8 +614,8 @@ TEST_F(PromptSchedulerTest, LogFileTooLongLetsRecordsWait) {
   frontEnd_.calls.clear();
   frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
   scheduler_.Ask(PromptOrigin::OnRequest);
-  EXPECT_EQ(ActivityLog::PendingCount(), 1);
-  EXPECT_EQ(ActivityLog::LastProblem(), ActivityLog::Problem::PathTooLong);
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 1);
+  EXPECT_EQ(scheduler_.Log().LastProblem(), ActivityLog::Problem::PathTooLong);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"VEK.INI"});
   EXPECT_NE(std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(),
                       "ReportLogProblem  " +

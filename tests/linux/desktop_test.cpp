@@ -585,7 +585,7 @@ class DesktopTest : public QObject {
     QCOMPARE(minutesLabel->isHidden() ? QString() : minutesLabel->text(), minutesMessage);
     QCOMPARE(logFileLabel->isHidden() ? QString() : logFileLabel->text(), logFileMessage);
     QCOMPARE(Ini(), before);
-    QCOMPARE(ActivityLog::Path(), log_.constData());
+    QCOMPARE(scheduler_->Log().Path(), log_.constData());
   }
 
   // The tooltip: "VEK" until an answer, then what VEK knows; the waiting
@@ -651,7 +651,7 @@ class DesktopTest : public QObject {
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(QByteArray::fromStdString(Ini()), expected);
     QVERIFY(Autostart::IsOn());
-    QCOMPARE(ActivityLog::Path(), other.constData());
+    QCOMPARE(scheduler_->Log().Path(), other.constData());
   }
 
   void autostartEntryGoesOnAndOff() {

@@ -50,9 +50,10 @@ std::string StartingFile() {
 
 // What the program does after "Log this" with the log out of reach.
 void LogThisWithTheLogAway(const std::string& missingLog) {
-  ActivityLog::SetPath(missingLog.c_str());  // takes up the waiting records
+  ActivityLog log;
+  log.SetPath(missingLog.c_str());  // takes up the waiting records
   const std::string answer(40, 'N');
-  ActivityLog::AppendAnswer(answer.c_str(), kNow);
+  log.AppendAnswer(answer.c_str(), kNow);
   RecentAnswers().Promote(answer.c_str(), AsciiCompareNoCase);
   SettingsFile::WriteTimestamp(SettingsFile::kLastCheck, kNow);
   SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, kNow);
@@ -83,11 +84,12 @@ std::string Losses() {
     }
   }
   if (Value("VEK", "Minutes") != "45") lost += " Minutes";
-  PendingRecords::Load();
+  PendingRecords pending;
+  pending.Load();
   for (int i = 0; i < 3; ++i) {
     // The moment after the quote and the letter tells the records apart.
-    if (i >= PendingRecords::Count() ||
-        SettingsFile::ParseNumber(kWaiting[i] + 2) != PendingRecords::At(i).moment) {
+    if (i >= pending.Count() ||
+        SettingsFile::ParseNumber(kWaiting[i] + 2) != pending.At(i).moment) {
       lost += " waiting record " + std::to_string(i);
     }
   }
