@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "civil_time.h"
+#include "local_time.h"
 #include "text.h"
 
 namespace LogRecord {
@@ -96,29 +97,13 @@ bool StartsWith(const char* text, int length, const char* prefix, int prefixLeng
 
 }  // namespace
 
-void InitTimeZone() {
-#ifdef _WIN32
-  _tzset();
-#else
-  tzset();
-#endif
-}
+void InitTimeZone() { LocalTime::ReadZoneRules(); }
 
 bool ToLocalFields(Timestamp moment, LocalFields* fields) {
   // Before 1970 there is no local time to show.
   if (moment < 0) return false;
   std::tm local{};
-#ifdef _WIN32
-  // time_t is 32 bits in this runtime: the 64-bit call reaches past 2038.
-  // One thread, so the runtime's static result is ours alone.
-  __time64_t t = moment;
-  std::tm* converted = _localtime64(&t);
-  if (converted == nullptr) return false;
-  local = *converted;
-#else
-  std::time_t t = static_cast<std::time_t>(moment);
-  if (localtime_r(&t, &local) == nullptr) return false;
-#endif
+  if (!LocalTime::Convert(moment, &local)) return false;
   // The stamp has room for four digits of year.
   if (local.tm_year + 1900 > 9999) return false;
   *fields = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
