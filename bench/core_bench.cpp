@@ -33,7 +33,8 @@ void BM_AppendAnswer(benchmark::State& state) {
   test_support::ScratchDir dir;
   std::string log = dir.File("VEK.LOG");
   FillLog(log, state.range(0));
-  ActivityLog activity;
+  const SettingsFile settings(dir.File("VEK.INI").c_str());
+  ActivityLog activity(settings);
   activity.SetPath(log.c_str());
   for (auto _ : state) {
     benchmark::DoNotOptimize(activity.AppendAnswer("Programming", kMoment));
@@ -69,12 +70,12 @@ BENCHMARK(BM_ParseLogLine);
 void BM_PromoteIntoTenFullSlots(benchmark::State& state) {
   test_support::ScratchDir dir;
   std::string ini = dir.File("VEK.INI");
-  SettingsFile::UsePath(ini.c_str());
+  const SettingsFile settings(ini.c_str());
   std::string text = "[VEK]\r\nSilent=0\r\nMinutes=60\r\nLastCheck=1797900000\r\n"
                      "QuitTime=1797900000\r\nLogFile=C:\\Tools\\VEK.LOG\r\n[Latest]\r\n";
   for (int i = 0; i < 10; ++i) text += "Job" + std::to_string(i) + "=Answer number " + std::to_string(i) + "\r\n";
   test_support::WriteBytes(ini, text);
-  RecentAnswers recent;
+  RecentAnswers recent(settings);
   int round = 0;
   for (auto _ : state) {
     // A new answer each time walks all ten slots.

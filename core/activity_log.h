@@ -21,13 +21,15 @@ class ActivityLog {
  public:
   static constexpr int kStampLength = LogRecord::kStampLength;
 
+  // The records that wait are kept in `settings`, which outlives this object.
+  explicit ActivityLog(const SettingsFile& settings) : pending_(settings) {}
+
   // Why the log took no record the last time it was tried.
   enum class Problem { None, FolderMissing, NoAccess, DiskFull, NotAFile, PathTooLong, Other };
 
   // LogPath for the run; relative paths follow the current directory; an
   // empty one (a "LogFile" too long to use) takes no record. Also
-  // picks up the records an earlier run left waiting (the settings file's
-  // path must be set first).
+  // picks up the records an earlier run left waiting.
   void SetPath(const char* logPath);
   // Later in the run (the options): only the path changes; the records that
   // wait stay as they are in memory and go into the new log at the next try.

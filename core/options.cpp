@@ -61,16 +61,17 @@ Refusal CheckLogFile(const char* path, const Folders& folders) {
 
 }  // namespace
 
-Values Read() {
+Values Read(const PromptScheduler& scheduler) {
+  const SettingsFile& settings = scheduler.Settings();
   Values values{};
   char text[kPathSize];
-  SettingsFile::ReadText(SettingsFile::kSection, SettingsFile::kMinutes, "60", text, sizeof text);
+  settings.ReadText(SettingsFile::kSection, SettingsFile::kMinutes, "60", text, sizeof text);
   char number[SettingsFile::kNumberSize];
   SettingsFile::FormatNumber(SettingsFile::ParseNumber(text), number);
   CopyText(values.minutes, kMinutesSize, number);
-  values.silent = SettingsFile::ReadSilent();
-  SettingsFile::ReadText(SettingsFile::kSection, SettingsFile::kLogFile, "", values.logFile,
-                         sizeof values.logFile);
+  values.silent = settings.ReadSilent();
+  settings.ReadText(SettingsFile::kSection, SettingsFile::kLogFile, "", values.logFile,
+                    sizeof values.logFile);
   return values;
 }
 
@@ -87,10 +88,11 @@ bool Apply(const Values& values, PromptScheduler& scheduler, const char* default
   SettingsFile::FormatNumber(minutes, number);
   const char* logPath = values.logFile[0] != '\0' ? values.logFile : defaultLogPath;
 
-  bool written = SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kMinutes, number);
-  written &= SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kSilent,
-                                     values.silent ? "1" : "0");
-  written &= SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
+  const SettingsFile& settings = scheduler.Settings();
+  bool written = settings.WriteText(SettingsFile::kSection, SettingsFile::kMinutes, number);
+  written &= settings.WriteText(SettingsFile::kSection, SettingsFile::kSilent,
+                                values.silent ? "1" : "0");
+  written &= settings.WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
   scheduler.UseOptions(minutes, logPath);
   return written;
 }

@@ -49,14 +49,14 @@ struct Folders {
   bool (*exists)(const char* folder);
 };
 
-// The values now in the settings file.
-Values Read();
+// The values now in the scheduler's settings file.
+Values Read(const PromptScheduler& scheduler);
 
 Verdict Check(const Values& values, const Folders& folders);
 
 // Writes "Minutes", "Silent" and "LogFile" (an empty log file as the default
-// path, as the start does) and hands the interval and the log path to the
-// scheduler, so both take effect at once. False when the settings file did not take
+// path, as the start does) into the scheduler's settings file and hands the
+// interval and the log path to the scheduler, so both take effect at once. False when the settings file did not take
 // a write: the running program uses the values all the same.
 bool Apply(const Values& values, PromptScheduler& scheduler, const char* defaultLogPath);
 

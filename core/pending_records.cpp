@@ -52,11 +52,11 @@ bool Parse(const char* value, Record* record) {
   return true;
 }
 
-bool WriteSlot(int index, const char* value) {
-  return SettingsFile::WriteText(kSection, RecordKey(index).text, value);
-}
-
 }  // namespace
+
+bool PendingRecords::WriteSlot(int index, const char* value) const {
+  return settings_.WriteText(kSection, RecordKey(index).text, value);
+}
 
 // The slot after the list ends it first, so an older record left there by an
 // earlier outage cannot come back; then the records the file lacks go into
@@ -78,7 +78,7 @@ void PendingRecords::Load() {
   char value[kPathSize];
   int index = 0;
   for (; count_ < kMostWaiting; ++index) {
-    SettingsFile::ReadText(kSection, RecordKey(index).text, "", value, kPathSize - 1);
+    settings_.ReadText(kSection, RecordKey(index).text, "", value, kPathSize - 1);
     if (value[0] == '\0') break;
     slotsUsed_ = index + 1;
     // A hand-mangled entry is skipped; the rest are still written. The
@@ -89,7 +89,7 @@ void PendingRecords::Load() {
   // Text after the first empty slot (left by an older version, which
   // emptied "Record0" alone) never waits, but the next Clear empties it too.
   for (int next = index + 1; next <= kMostWaiting; ++next) {
-    SettingsFile::ReadText(kSection, RecordKey(next).text, "", value, kPathSize - 1);
+    settings_.ReadText(kSection, RecordKey(next).text, "", value, kPathSize - 1);
     if (value[0] == '\0') break;
     slotsUsed_ = next + 1;
   }

@@ -1,11 +1,12 @@
 // PendingRecords: log records the log could not take yet, oldest first, each
-// with its own stamp. They are kept in section "Pending" of the settings file
+// with its own stamp. They are kept in section "Pending" of its settings file
 // ("Record0", "Record1", ... up to the first empty one), so they survive a
 // restart or a crash, and in this object, so they survive a settings file
 // that cannot be written either: the slots the file did not take are
 // written again with the next record. Its ActivityLog adds to them and
 // writes them out.
 #pragma once
+#include "settings_file.h"
 #include "types.h"
 
 class PendingRecords {
@@ -20,6 +21,9 @@ class PendingRecords {
     char answer[kAnswerSize];  // answers only
   };
 
+  // `settings` outlives this object.
+  explicit PendingRecords(const SettingsFile& settings) : settings_(settings) {}
+
   // Reads the records an earlier run left waiting; at start-up.
   void Load();
   int Count() const { return count_; }
@@ -32,7 +36,9 @@ class PendingRecords {
 
  private:
   void Save();
+  bool WriteSlot(int index, const char* value) const;
 
+  const SettingsFile& settings_;
   Record records_[kMostWaiting];
   int count_ = 0;
   // The leading records the file holds in their own slots; the others are in

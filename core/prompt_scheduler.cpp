@@ -54,19 +54,13 @@ void PromptScheduler::ReportLogState() {
   }
 }
 
-void PromptScheduler::Start(const SettingsFile::StartupOptions& options,
-                            const char* defaultLogPath) {
-  Begin(options, defaultLogPath, true);
-}
+void PromptScheduler::Start(const char* defaultLogPath) { Begin(defaultLogPath, true); }
 
-void PromptScheduler::Continue(const SettingsFile::StartupOptions& options,
-                               const char* defaultLogPath) {
-  Begin(options, defaultLogPath, false);
-}
+void PromptScheduler::Continue(const char* defaultLogPath) { Begin(defaultLogPath, false); }
 
-void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
-                            const char* defaultLogPath, bool quitMarkerDue) {
+void PromptScheduler::Begin(const char* defaultLogPath, bool quitMarkerDue) {
   Timestamp now = clock_.Now();
+  const SettingsFile::StartupOptions options = settings_.LoadOptions();
 
   char logPath[kPathSize];
   CopyText(logPath, sizeof logPath, options.logFileSetting);
@@ -76,7 +70,7 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
     // the user's setting stays as written.
     log_.SetPath("");
   } else {
-    SettingsFile::WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
+    settings_.WriteText(SettingsFile::kSection, SettingsFile::kLogFile, logPath);
     log_.SetPath(logPath);
   }
 
@@ -111,7 +105,7 @@ void PromptScheduler::Tick() {
   // A heartbeat ahead of the clock (set back) is taken as now at once: the
   // quit time it wrote lies in the future, and a kill would leave it there.
   if (heartbeatTime_ > now || Elapsed(now, heartbeatTime_) > kHeartbeatSeconds) {
-    SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
+    settings_.WriteTimestamp(SettingsFile::kQuitTime, now);
     heartbeatTime_ = now;
   }
   if (IntervalRunOut(now)) {
@@ -154,8 +148,8 @@ void PromptScheduler::Ask(PromptOrigin origin) {
   lastCheck_ = now;
   heartbeatTime_ = now;
   promptOpen_ = false;
-  SettingsFile::WriteTimestamp(SettingsFile::kLastCheck, now);
-  SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, now);
+  settings_.WriteTimestamp(SettingsFile::kLastCheck, now);
+  settings_.WriteTimestamp(SettingsFile::kQuitTime, now);
   frontEnd_.StartTick();
   frontEnd_.ShowNormalIcon();
   ShowStatus(now);
@@ -169,19 +163,19 @@ void PromptScheduler::PromptCameAlive() {
 
 void PromptScheduler::OnSessionEnd() {
   // The heartbeat is left alone: the session may go on after all.
-  SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
+  settings_.WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
 }
 
 bool PromptScheduler::Quit() {
   if (promptOpen_) return false;
-  SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
+  settings_.WriteTimestamp(SettingsFile::kQuitTime, clock_.Now());
   frontEnd_.RequestStop();
   return true;
 }
 
 void PromptScheduler::BeepUnlessSilent() {
   // Read at every beep, so editing "Silent" takes effect at once.
-  if (!SettingsFile::ReadSilent()) frontEnd_.Beep();
+  if (!settings_.ReadSilent()) frontEnd_.Beep();
 }
 
 void PromptScheduler::LogAnswer(const char* text) {

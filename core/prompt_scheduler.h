@@ -1,7 +1,10 @@
 // PromptScheduler decides when to ask, runs the ask sequence around the
 // prompt, carries out what the user decided (the log record, the recent
 // answers, the end of the run) and keeps the time marks "LastCheck" and
-// "QuitTime" current. Its front end only shows and asks (front_end.h).
+// "QuitTime" current. It owns what it writes: its settings file, its log
+// with the records that wait, its recent answers; a second scheduler or a
+// reader in the same process has its own. Its front end only shows and
+// asks (front_end.h).
 #pragma once
 #include "activity_log.h"
 #include "front_end.h"
@@ -12,22 +15,26 @@
 
 class PromptScheduler {
  public:
-  // `same` is the platform's comparison without regard to case, which
-  // decides duplicates among the recent answers; `encoding` is the
-  // platform's text, as the recent answers are read (types.h).
-  PromptScheduler(FrontEnd& frontEnd, Clock& clock, TextCompare same,
-                  TextEncoding encoding = TextEncoding::Ansi)
-      : frontEnd_(frontEnd), clock_(clock), same_(same), encoding_(encoding) {}
+  // `settings` names the settings file (a copy is kept); `same` is the
+  // platform's comparison without regard to case, which decides duplicates
+  // among the recent answers; `encoding` is the platform's text, as the
+  // recent answers are read (types.h).
+  PromptScheduler(FrontEnd& frontEnd, Clock& clock, const SettingsFile& settings,
+                  TextCompare same, TextEncoding encoding = TextEncoding::Ansi)
+      : frontEnd_(frontEnd), clock_(clock), same_(same), encoding_(encoding),
+        settings_(settings), log_(settings_), recent_(settings_) {}
+  PromptScheduler(const PromptScheduler&) = delete;
+  PromptScheduler& operator=(const PromptScheduler&) = delete;
 
-  // Once, after the tick exists: fixes the log path (the "LogFile" setting,
-  // else `defaultLogPath`), writes a quit marker if one is due and runs the
-  // first tick.
-  void Start(const SettingsFile::StartupOptions& options, const char* defaultLogPath);
+  // Once, after the tick exists: reads the options (LoadOptions), fixes the
+  // log path (the "LogFile" setting, else `defaultLogPath`), writes a quit
+  // marker if one is due and runs the first tick.
+  void Start(const char* defaultLogPath);
   // Instead of Start, in a process that carries on the run of the one
   // before it (the Linux program starts itself anew to reach a tray that
   // appeared after it): the same, except that no quit marker is written,
   // since the diary never stopped.
-  void Continue(const SettingsFile::StartupOptions& options, const char* defaultLogPath);
+  void Continue(const char* defaultLogPath);
   void Tick();
   void Ask(PromptOrigin origin);
   void OnSessionEnd();
@@ -44,12 +51,13 @@ class PromptScheduler {
   // asks if it has run out; the log takes the next record at `logPath`.
   void UseOptions(int minutes, const char* logPath);
   bool PromptOpen() const { return promptOpen_; }
+  // The settings file it reads and writes (the options dialog's too).
+  const SettingsFile& Settings() const { return settings_; }
   // The log the records go to, and what waits for it.
   const ActivityLog& Log() const { return log_; }
 
  private:
-  void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
-             bool quitMarkerDue);
+  void Begin(const char* defaultLogPath, bool quitMarkerDue);
   Timestamp Interval() const;
   bool IntervalRunOut(Timestamp now) const;
   void TakeFutureMarksAsNow(Timestamp now);
@@ -71,6 +79,7 @@ class PromptScheduler {
   bool outageReported_ = false;  // the user was told the log takes nothing
   PromptOrigin origin_ = PromptOrigin::Automatic;
   TodayTally today_;  // this run's answers, for the tooltip
+  const SettingsFile settings_;  // before the two that keep their state in it
   ActivityLog log_;
   RecentAnswers recent_;
 };

@@ -25,23 +25,18 @@ void AsPlatformText(const char* value, TextEncoding encoding, char (&text)[kAnsw
   Utf8::FromWindows1252(value, text, kAnswerSize);
 }
 
-bool WriteSlot(int slot, const char* value) {
-  return SettingsFile::WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, value);
-}
-
 }  // namespace
 
-bool RecentAnswers::Held() const {
-  return unsavedPath_[0] != '\0' && std::strcmp(unsavedPath_, SettingsFile::Path()) == 0;
-}
-
 void RecentAnswers::ReadSlot(int slot, char (&value)[kAnswerSize]) const {
-  if (Held()) {
+  if (held_) {
     CopyText(value, kAnswerSize, unsaved_[slot]);
     return;
   }
-  SettingsFile::ReadText(SettingsFile::kRecentSection, SlotKey(slot).text, "", value,
-                         kAnswerSize);
+  settings_.ReadText(SettingsFile::kRecentSection, SlotKey(slot).text, "", value, kAnswerSize);
+}
+
+bool RecentAnswers::WriteSlot(int slot, const char* value) const {
+  return settings_.WriteText(SettingsFile::kRecentSection, SlotKey(slot).text, value);
 }
 
 RecentAnswers::List RecentAnswers::Load(TextEncoding encoding) const {
@@ -77,24 +72,23 @@ void RecentAnswers::Promote(const char* text, TextCompare same, TextEncoding enc
   auto readBelowTheWalk = [&] {
     for (int slot = last + 1; slot < kSlots; ++slot) ReadSlot(slot, slots[slot]);
   };
-  bool held = Held();
-  if (held) readBelowTheWalk();
+  if (held_) readBelowTheWalk();
   for (int slot = last; slot > 0; --slot) CopyText(slots[slot], kAnswerSize, slots[slot - 1]);
   CopyText(slots[0], kAnswerSize, answer);
   // Written from the bottom up, so while an answer moves down it still
   // stands in its old slot: a program killed between two writes leaves a
   // duplicate for a moment, never a gap where a kept answer was.
   bool saved = true;
-  for (int slot = held ? kSlots - 1 : last; slot >= 0 && saved; --slot) {
+  for (int slot = held_ ? kSlots - 1 : last; slot >= 0 && saved; --slot) {
     saved = WriteSlot(slot, slots[slot]);
   }
   if (saved) {
-    unsavedPath_[0] = '\0';
+    held_ = false;
     return;
   }
   // The file refused a write: the list lives on in memory, as the waiting
   // records do, and the file is written whole once it takes writes again.
-  if (!held) readBelowTheWalk();
-  CopyText(unsavedPath_, kPathSize, SettingsFile::Path());
+  if (!held_) readBelowTheWalk();
+  held_ = true;
   std::memcpy(unsaved_, slots, sizeof slots);
 }

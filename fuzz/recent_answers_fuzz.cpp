@@ -22,13 +22,13 @@ std::vector<std::string> Loaded(const RecentAnswers& recent) {
 }
 
 // The slots as the file holds them, up to the first empty one.
-std::vector<std::string> Stored() {
+std::vector<std::string> Stored(const SettingsFile& settings) {
   std::vector<std::string> slots;
   for (int slot = 0; slot < RecentAnswers::kSlots; ++slot) {
     char key[] = "JobX";
     key[3] = static_cast<char>('0' + slot);
     char value[kAnswerSize];
-    SettingsFile::ReadText(SettingsFile::kRecentSection, key, "", value, sizeof value);
+    settings.ReadText(SettingsFile::kRecentSection, key, "", value, sizeof value);
     if (value[0] == '\0') break;
     slots.push_back(value);
   }
@@ -52,15 +52,12 @@ void ModelPromote(std::vector<std::string>& model, const std::string& answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
-  // A settings file of its own for each input: a list held in memory
-  // belongs to the file that refused it.
-  static unsigned input = 0;
-  std::string path = "memory-" + std::to_string(input++) + ".ini";
-  SettingsFile::UsePath(path.c_str());
+  // A list of its own for each input, over the text in memory.
+  const SettingsFile settings("memory.ini");
   memory_profile::WritesFail() = false;
   bool handMade = data.ConsumeBool();
   memory_profile::Text() = handMade ? data.ConsumeRandomLengthString(2000) : "";
-  RecentAnswers recent;
+  RecentAnswers recent(settings);
   std::vector<std::string> model;
   while (data.remaining_bytes() > 0) {
     std::string answer = fuzz_text::Value(data, 79);
@@ -81,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   recent.Promote("last", AsciiCompareNoCase);
   std::vector<std::string> shown = Loaded(recent);
   if (shown.empty() || shown[0] != "last") __builtin_trap();
-  if (Stored() != shown) __builtin_trap();
+  if (Stored(settings) != shown) __builtin_trap();
   return 0;
 }

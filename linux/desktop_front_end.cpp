@@ -16,7 +16,6 @@
 
 #include "options_dialog.h"
 #include "prompt_dialog.h"
-#include "settings_file.h"
 #include "text.h"
 #include "tick_length.h"
 
@@ -51,8 +50,8 @@ void ShowNoTrayNotice() {
 
 Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
 
-DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance)
-    : instance_(instance), scheduler_(*this, clock_, kCompare, kTextEncoding) {
+DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings)
+    : instance_(instance), scheduler_(*this, clock_, settings, kCompare, kTextEncoding) {
   tick_.setInterval(TickMs());
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
@@ -79,9 +78,9 @@ void DesktopFrontEnd::Start(const char* defaultLogPath, bool continued) {
   tick_.start();
   trayGrace_.start();
   if (continued) {
-    scheduler_.Continue(SettingsFile::LoadOptions(), defaultLogPath);
+    scheduler_.Continue(defaultLogPath);
   } else {
-    scheduler_.Start(SettingsFile::LoadOptions(), defaultLogPath);
+    scheduler_.Start(defaultLogPath);
   }
 }
 

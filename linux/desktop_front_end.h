@@ -31,7 +31,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   // VEK.EXE's list and the report's groups.
   static constexpr TextCompare kCompare = CaseFold::Compare;
 
-  explicit DesktopFrontEnd(SingleInstance& instance);
+  DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings);
 
   // The core's start; `continued` when this process carries on a run.
   void Start(const char* defaultLogPath, bool continued);

@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
   // scheduler tells the user.
   const bool settingsFolder = XdgFiles::MakeFolderFor(files.settingsPath);
   XdgFiles::MakeFolderFor(files.defaultLogPath);
-  SettingsFile::UsePath(files.settingsPath);
 
-  DesktopFrontEnd frontEnd(instance);
+  DesktopFrontEnd frontEnd(instance, SettingsFile(files.settingsPath));
   const bool continued =
       QCoreApplication::arguments().contains(QLatin1String(DesktopFrontEnd::kContinueOption));
   // Told once a run: a process that carries the run on has told already.

@@ -58,7 +58,7 @@ OptionsDialog::OptionsDialog(PromptScheduler& scheduler, const QByteArray& defau
   minutes_->setMaxLength(Options::kMinutesSize - 1);
   logFile_->setPlaceholderText(QFile::decodeName(defaultLogPath));
 
-  Options::Values values = Options::Read();
+  Options::Values values = Options::Read(scheduler_);
   minutes_->setText(QString::fromUtf8(values.minutes));
   beeps_->setChecked(!values.silent);
   logFile_->setText(QString::fromUtf8(values.logFile));

@@ -7,13 +7,10 @@
 #include "text.h"
 #include "profile.h"
 
-namespace SettingsFile {
 namespace {
 
 // Values of section "VEK" are read with this size.
-constexpr int kValueSize = kLongestValue + 1;
-
-char settingsPath[kPathSize] = "VEK.INI";
+constexpr int kValueSize = SettingsFile::kLongestValue + 1;
 
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
@@ -23,37 +20,35 @@ bool IsWhiteSpace(char c) {
 
 }  // namespace
 
-void UsePath(const char* path) { CopyText(settingsPath, kPathSize, path); }
-
-const char* Path() { return settingsPath; }
+SettingsFile::SettingsFile(const char* settingsPath) { CopyText(path_, kPathSize, settingsPath); }
 
 // An empty path is a settings file whose place is not known: nothing is
 // read or written, and the program runs on the values it holds.
-void ReadText(const char* section, const char* key, const char* fallback,
-              char* buffer, int size) {
-  if (settingsPath[0] == '\0') {
+void SettingsFile::ReadText(const char* section, const char* key, const char* fallback,
+                            char* buffer, int size) const {
+  if (path_[0] == '\0') {
     CopyText(buffer, size, fallback);
     return;
   }
-  ProfileReadString(section, key, fallback, buffer, size, settingsPath);
+  ProfileReadString(section, key, fallback, buffer, size, path_);
 }
 
-bool WriteText(const char* section, const char* key, const char* value) {
-  if (settingsPath[0] == '\0') return false;
+bool SettingsFile::WriteText(const char* section, const char* key, const char* value) const {
+  if (path_[0] == '\0') return false;
   // A failed write changes nothing on disk; most callers carry on with the
   // values they hold and do not look. The recent answers and the waiting
   // records keep what the file did not take in memory.
-  return ProfileWriteString(section, key, value, settingsPath);
+  return ProfileWriteString(section, key, value, path_);
 }
 
-int ReadInt(const char* section, const char* key) {
-  if (settingsPath[0] == '\0') return 0;
-  return ProfileReadInt(section, key, 0, settingsPath);
+int SettingsFile::ReadInt(const char* section, const char* key) const {
+  if (path_[0] == '\0') return 0;
+  return ProfileReadInt(section, key, 0, path_);
 }
 
-bool ReadSilent() { return ReadInt(kSection, kSilent) != 0; }
+bool SettingsFile::ReadSilent() const { return ReadInt(kSection, kSilent) != 0; }
 
-StartupOptions LoadOptions() {
+SettingsFile::StartupOptions SettingsFile::LoadOptions() const {
   StartupOptions options{};
   char text[kPathSize];
 
@@ -86,13 +81,13 @@ StartupOptions LoadOptions() {
   return options;
 }
 
-void WriteTimestamp(const char* key, Timestamp value) {
+void SettingsFile::WriteTimestamp(const char* key, Timestamp value) const {
   char number[kNumberSize];
   FormatNumber(value, number);
   WriteText(kSection, key, number);
 }
 
-void FormatNumber(Timestamp value, char (&text)[kNumberSize]) {
+void SettingsFile::FormatNumber(Timestamp value, char (&text)[kNumberSize]) {
   // Digits of the magnitude, taken unsigned so the most negative value works.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                       : static_cast<std::uint64_t>(value);
@@ -108,7 +103,7 @@ void FormatNumber(Timestamp value, char (&text)[kNumberSize]) {
   text[n] = '\0';
 }
 
-Timestamp ParseNumber(const char* text) {
+Timestamp SettingsFile::ParseNumber(const char* text) {
   if (text == nullptr) return 0;
   while (IsWhiteSpace(*text)) ++text;
   bool negative = *text == '-';
@@ -128,5 +123,3 @@ Timestamp ParseNumber(const char* text) {
   if (!negative) return value == lowest ? INT64_MAX : -value;
   return value;
 }
-
-}  // namespace SettingsFile

@@ -40,12 +40,11 @@ bool ReadSetting(const std::string& settings, const char* key, std::string* valu
   if (n == 0 || n >= sizeof full) return false;
   path = full;
 #endif
-  SettingsFile::UsePath(path.c_str());
   // One byte more than a path may have, so a longer value is seen as such
   // and never read as the cut name of some other file.
   char text[kPathSize + 1];
   // A marker no real value holds tells "missing" from "empty".
-  SettingsFile::ReadText(SettingsFile::kSection, key, "\x01", text, sizeof text);
+  SettingsFile(path.c_str()).ReadText(SettingsFile::kSection, key, "\x01", text, sizeof text);
   if (std::strcmp(text, "\x01") == 0) return false;
   *value = text;
   return true;

@@ -52,10 +52,12 @@ class WindowsFrontEnd : public FrontEnd {
 
 SystemClock g_clock;
 WindowsFrontEnd g_frontEnd;
-PromptScheduler g_scheduler(g_frontEnd, g_clock, CompareNoCase);
+// WinMain's, made once the settings file's place is known, before any
+// window or tick can call on it.
+PromptScheduler* g_scheduler = nullptr;
 char g_defaultLogPath[kPathSize];
 
-void OnPromptAlive() { g_scheduler.PromptCameAlive(); }
+void OnPromptAlive() { g_scheduler->PromptCameAlive(); }
 
 PromptDecision WindowsFrontEnd::RunPrompt(const PromptRequest& request) {
   return PromptDialog::RunPrompt(g_instance, request, OnPromptAlive);
@@ -113,7 +115,7 @@ void WindowsFrontEnd::ShowTip() {
   TrayIcon::ShowTip(tip);
 }
 
-void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { g_scheduler.Tick(); }
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { g_scheduler->Tick(); }
 
 void ShowStartupProblem(const char* text) {
   MessageBoxA(nullptr, text, "VEK", MB_OK | MB_ICONINFORMATION);
@@ -133,13 +135,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       g_mainWindow = nullptr;
       break;
     case WM_ENDSESSION:
-      g_scheduler.OnSessionEnd();
+      g_scheduler->OnSessionEnd();
       return 0;
     case kTrayCallbackMessage:
       // The last argument is the mouse message; the first (the icon id, or 0
       // from a second start) is not looked at.
-      if (lParam == WM_LBUTTONDOWN) g_scheduler.Ask(PromptOrigin::OnRequest);
-      if (lParam == WM_RBUTTONUP) TrayMenu::Show(g_instance, window, g_scheduler, g_defaultLogPath);
+      if (lParam == WM_LBUTTONDOWN) g_scheduler->Ask(PromptOrigin::OnRequest);
+      if (lParam == WM_RBUTTONUP) TrayMenu::Show(g_instance, window, *g_scheduler, g_defaultLogPath);
       return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -191,7 +193,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ExecutablePath(executable, sizeof executable);
   // Both files live beside the program unless "LogFile" says otherwise.
   const FilePlaces::Places files = FilePlaces::Beside(executable);
-  SettingsFile::UsePath(files.settingsPath);
+  PromptScheduler scheduler(g_frontEnd, g_clock, SettingsFile(files.settingsPath), CompareNoCase);
+  g_scheduler = &scheduler;
 
   g_mainWindow = CreateMainWindow();
   if (g_mainWindow == nullptr) ShowStartupProblem("Main window not created.");
@@ -201,7 +204,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ShowStartupProblem("Not enough timers.");
   } else {
     lstrcpynA(g_defaultLogPath, files.defaultLogPath, sizeof g_defaultLogPath);
-    g_scheduler.Start(SettingsFile::LoadOptions(), files.defaultLogPath);
+    scheduler.Start(files.defaultLogPath);
     RunMessageLoop();
   }
 

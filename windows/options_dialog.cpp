@@ -44,7 +44,7 @@ void ShowRefusal(const Context& context, HWND dialog, int id, Options::Refusal r
 // The fields as the settings file has them; the log field takes one
 // character more than a value may have, so a longer path is refused, not cut.
 void OnInitDialog(const Context& context, HWND dialog) {
-  Options::Values values = Options::Read();
+  Options::Values values = Options::Read(*context.scheduler);
   SendDlgItemMessageA(dialog, IDC_MINUTES, EM_LIMITTEXT, Options::kMinutesSize - 1, 0);
   SendDlgItemMessageA(dialog, IDC_LOG_FILE, EM_LIMITTEXT, kPathSize, 0);
   SetDlgItemTextA(dialog, IDC_MINUTES, values.minutes);

@@ -35,9 +35,6 @@ class ActivityLogTest : public testing::Test {
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
     LogRecord::InitTimeZone();
-    log_ = dir_.File("VEK.LOG");
-    ini_ = dir_.File("VEK.INI");
-    SettingsFile::UsePath(ini_.c_str());
     activity_.SetPath(log_.c_str());
   }
   std::string Stamp(Timestamp moment) {
@@ -46,8 +43,9 @@ class ActivityLogTest : public testing::Test {
     return stamp;
   }
   test_support::ScratchDir dir_;
-  std::string log_, ini_;
-  ActivityLog activity_;
+  std::string log_ = dir_.File("VEK.LOG"), ini_ = dir_.File("VEK.INI");
+  SettingsFile settings_{ini_.c_str()};
+  ActivityLog activity_{settings_};
 };
 
 struct StampCase {
@@ -231,14 +229,41 @@ TEST_F(ActivityLogTest, AnOutageAfterAnotherStartsAFreshList) {
 
 // With the settings file unwritable too, the records wait in memory.
 TEST_F(ActivityLogTest, RecordsWaitInMemoryWhenTheSettingsFileCannotBeWritten) {
-  SettingsFile::UsePath(dir_.File("no/such/folder/VEK.INI").c_str());
-  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  const SettingsFile unwritable(dir_.File("no/such/folder/VEK.INI").c_str());
+  ActivityLog log(unwritable);
+  log.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  EXPECT_FALSE(log.AppendAnswer("Mail", kMail));
+  EXPECT_EQ(log.PendingCount(), 1);
+  log.SetPath(log_.c_str());  // reloads: the file has none, memory forgets
+  log.SetPath(dir_.File("gone/VEK.LOG").c_str());
+  EXPECT_FALSE(log.AppendAnswer("Mail", kMail));
+  EXPECT_EQ(log.PendingCount(), 1);
+}
+
+// Two logs side by side, each with its own settings file (two schedulers,
+// two tests at once): the records that wait for one stay its own, neither
+// written into the other log nor dropped when the other loads its list.
+TEST_F(ActivityLogTest, TwoLogsKeepEachTheirOwnWaitingRecords) {
+  const std::string folder = dir_.File("later");
+  const std::string otherLog = dir_.File("other.log");
+  const SettingsFile otherSettings(dir_.File("other.ini").c_str());
+  ActivityLog other(otherSettings);
+  activity_.SetPath((folder + "/VEK.LOG").c_str());
   EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
+  other.SetPath(otherLog.c_str());
+  EXPECT_TRUE(other.AppendAnswer("Reading", kReading));
   EXPECT_EQ(activity_.PendingCount(), 1);
-  activity_.SetPath(log_.c_str());  // reloads: the file has none, memory forgets
-  activity_.SetPath(dir_.File("gone/VEK.LOG").c_str());
-  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
-  EXPECT_EQ(activity_.PendingCount(), 1);
+  EXPECT_EQ(other.PendingCount(), 0);
+  EXPECT_EQ(activity_.LastProblem(), ActivityLog::Problem::FolderMissing);
+  EXPECT_EQ(other.LastProblem(), ActivityLog::Problem::None);
+  EXPECT_STREQ(other.Path(), otherLog.c_str());
+  EXPECT_EQ(ReadBytes(otherLog), kReadingLine);
+  EXPECT_EQ(ReadBytes(dir_.File("other.ini")).find("Mail"), std::string::npos);
+
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(activity_.WritePending());
+  EXPECT_EQ(ReadBytes(folder + "/VEK.LOG"), kMailLine);
+  EXPECT_EQ(ReadBytes(otherLog), kReadingLine);
 }
 
 // [Pending] as an earlier run leaves it: "Record0", "Record1", ... in order.
@@ -255,12 +280,12 @@ std::string PendingValue(Timestamp moment, const char* answer) {
 }
 
 // The values of Record0 ... Record<count - 1>, "" for an empty or absent one.
-std::vector<std::string> PendingSlots(int count) {
+std::vector<std::string> PendingSlots(const SettingsFile& settings, int count) {
   std::vector<std::string> slots;
   for (int i = 0; i < count; ++i) {
     char value[kPathSize];
     std::string key = "Record" + std::to_string(i);
-    SettingsFile::ReadText("Pending", key.c_str(), "", value, sizeof value);
+    settings.ReadText("Pending", key.c_str(), "", value, sizeof value);
     slots.push_back(value);
   }
   return slots;
@@ -315,7 +340,7 @@ TEST_F(ActivityLogTest, WaitingRecordsGoInOnce) {
     EXPECT_TRUE(activity_.WritePending());
     EXPECT_EQ(ReadBytes(log_), c.logAfter);
     EXPECT_EQ(activity_.PendingCount(), 0);
-    EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(PendingSlots(settings_, 3), (std::vector<std::string>{"", "", ""}));
   }
 }
 
@@ -328,7 +353,7 @@ TEST_F(ActivityLogTest, RecordsLeftBehindAfterAnEmptyFirstSlotAreEmptiedNotWritt
   EXPECT_EQ(activity_.PendingCount(), 0);
   ASSERT_TRUE(activity_.AppendAnswer("Reading", kReading));
   EXPECT_EQ(ReadBytes(log_), kReadingLine);
-  EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(PendingSlots(settings_, 3), (std::vector<std::string>{"", "", ""}));
 }
 
 // Every record that waits is in [Pending] once the settings file takes
@@ -339,25 +364,26 @@ TEST_F(ActivityLogTest, ARestartFindsEveryWaitingRecordTheSettingsFileCouldTake)
   const std::string settingsFolder = dir_.File("settings");
   const std::string folder = dir_.File("diary");
   const std::string log = folder + "/VEK.LOG";
-  SettingsFile::UsePath((settingsFolder + "/VEK.INI").c_str());
-  activity_.SetPath(log.c_str());
-  EXPECT_FALSE(activity_.AppendQuitMarker(kQuit));  // the settings file refuses it
+  const SettingsFile settings((settingsFolder + "/VEK.INI").c_str());
+  ActivityLog activity(settings);
+  activity.SetPath(log.c_str());
+  EXPECT_FALSE(activity.AppendQuitMarker(kQuit));  // the settings file refuses it
   std::filesystem::create_directory(settingsFolder);
-  EXPECT_FALSE(activity_.AppendAnswer("Mail", kMail));
-  activity_.SetPath(log.c_str());  // the next start
-  EXPECT_EQ(activity_.PendingCount(), 2);
+  EXPECT_FALSE(activity.AppendAnswer("Mail", kMail));
+  activity.SetPath(log.c_str());  // the next start
+  EXPECT_EQ(activity.PendingCount(), 2);
 
   WriteBytes(settingsFolder + "/VEK.INI",
              PendingSection({"garbage", PendingValue(kMail, "Mail")}));
-  activity_.SetPath(log.c_str());
-  EXPECT_EQ(activity_.PendingCount(), 1);
-  EXPECT_FALSE(activity_.AppendAnswer("Reading", kReading));
-  activity_.SetPath(log.c_str());
-  ASSERT_EQ(activity_.PendingCount(), 2);
+  activity.SetPath(log.c_str());
+  EXPECT_EQ(activity.PendingCount(), 1);
+  EXPECT_FALSE(activity.AppendAnswer("Reading", kReading));
+  activity.SetPath(log.c_str());
+  ASSERT_EQ(activity.PendingCount(), 2);
   std::filesystem::create_directory(folder);
-  EXPECT_TRUE(activity_.WritePending());
+  EXPECT_TRUE(activity.WritePending());
   EXPECT_EQ(ReadBytes(log), std::string(kMailLine) + kReadingLine);
-  EXPECT_EQ(PendingSlots(3), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(PendingSlots(settings, 3), (std::vector<std::string>{"", "", ""}));
 }
 
 struct LimitCase {
@@ -388,24 +414,25 @@ TEST_F(ActivityLogTest, HowManyRecordsWait) {
     ScratchDir scratch;
     const std::string folder = scratch.File("diary");
     const std::string log = folder + "/VEK.LOG";
-    if (!c.settingsWritable) SettingsFile::UsePath(scratch.File("no/such/VEK.INI").c_str());
-    activity_.SetPath(log.c_str());
+    const SettingsFile settings(c.settingsWritable ? ini_.c_str()
+                                                   : scratch.File("no/such/VEK.INI").c_str());
+    ActivityLog activity(settings);
+    activity.SetPath(log.c_str());
     for (int i = c.inFileBefore; i < c.inFileBefore + c.added; ++i) {
-      EXPECT_FALSE(activity_.AppendAnswer(answer(i).c_str(), moment(i)));
+      EXPECT_FALSE(activity.AppendAnswer(answer(i).c_str(), moment(i)));
     }
-    EXPECT_EQ(activity_.PendingCount(), c.waiting);
+    EXPECT_EQ(activity.PendingCount(), c.waiting);
     if (c.settingsWritable) {
-      activity_.SetPath(log.c_str());  // a restart finds them all, and no more
-      EXPECT_EQ(activity_.PendingCount(), c.waiting);
-      EXPECT_EQ(PendingSlots(c.waiting + 1).back(), "");
+      activity.SetPath(log.c_str());  // a restart finds them all, and no more
+      EXPECT_EQ(activity.PendingCount(), c.waiting);
+      EXPECT_EQ(PendingSlots(settings, c.waiting + 1).back(), "");
     }
     std::filesystem::create_directory(folder);
-    EXPECT_TRUE(activity_.WritePending());
+    EXPECT_TRUE(activity.WritePending());
     std::string expected;
     for (int i = 0; i < c.waiting; ++i) expected += Stamp(moment(i)) + "\t" + answer(i) + "\r\n";
     EXPECT_EQ(ReadBytes(log), expected);
-    SettingsFile::UsePath(ini_.c_str());
-    EXPECT_EQ(PendingSlots(c.waiting), std::vector<std::string>(c.waiting, ""));
+    EXPECT_EQ(PendingSlots(settings_, c.waiting), std::vector<std::string>(c.waiting, ""));
   }
 }
 
@@ -599,7 +626,7 @@ TEST_F(ActivityLogTest, KillWhileWaitingRecordsGoInWritesEachOnce) {
     std::string before = ReadBytes(log_);
     if (before.size() >= 2 && before.compare(before.size() - 2, 2, "\r\n") == 0 &&
         std::count(before.begin(), before.end(), '\n') == count &&
-        !PendingSlots(1)[0].empty()) {
+        !PendingSlots(settings_, 1)[0].empty()) {
       ++betweenFlushAndClear;
     }
     activity_.SetPath(log_.c_str());  // the next start

@@ -76,24 +76,19 @@ Options::Values Make(const std::string& minutes, bool silent, const std::string&
 
 class OptionsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ini_ = dir_.File("VEK.INI");
-    log_ = dir_.File("VEK.LOG");
-    SettingsFile::UsePath(ini_.c_str());
-  }
   // A run whose last question was `minutesAgo` minutes ago.
   void StartWith(const std::string& vekKeys, int minutesAgo) {
     std::string mark = std::to_string(T - minutesAgo * 60);
     test_support::WriteBytes(ini_, "[VEK]\r\n" + vekKeys + "LastCheck=" + mark + "\r\nQuitTime=" +
                                        mark + "\r\n");
-    scheduler_.Start(SettingsFile::LoadOptions(), log_.c_str());
+    scheduler_.Start(log_.c_str());
   }
 
   test_support::ScratchDir dir_;
-  std::string ini_, log_;
+  std::string ini_ = dir_.File("VEK.INI"), log_ = dir_.File("VEK.LOG");
   FakeClock clock_;
   FakeFrontEnd frontEnd_;
-  PromptScheduler scheduler_{frontEnd_, clock_, AsciiCompareNoCase};
+  PromptScheduler scheduler_{frontEnd_, clock_, SettingsFile(ini_.c_str()), AsciiCompareNoCase};
 };
 
 struct CheckCase {
@@ -140,13 +135,13 @@ TEST_F(OptionsTest, CheckRefusesWhatCannotBeUsed) {
 
 TEST_F(OptionsTest, ReadShowsTheValuesOfTheFile) {
   test_support::WriteBytes(ini_, "[VEK]\r\nMinutes=007\r\nSilent=1\r\nLogFile=D:\\diary.log\r\n");
-  Options::Values values = Options::Read();
+  Options::Values values = Options::Read(scheduler_);
   EXPECT_STREQ(values.minutes, "7");
   EXPECT_TRUE(values.silent);
   EXPECT_STREQ(values.logFile, "D:\\diary.log");
 
   test_support::WriteBytes(ini_, "");
-  values = Options::Read();
+  values = Options::Read(scheduler_);
   EXPECT_STREQ(values.minutes, "60");
   EXPECT_FALSE(values.silent);
   EXPECT_STREQ(values.logFile, "");

@@ -36,13 +36,13 @@ struct FakeClock : Clock {
 // Records the calls; a prompt takes kPromptSeconds of the fake clock, may run
 // something inside the dialog's loop, and closes with `decision`.
 struct FakeFrontEnd : FrontEnd {
-  explicit FakeFrontEnd(FakeClock& clock) : clock(clock) {}
+  FakeFrontEnd(FakeClock& clock, const SettingsFile& settings) : clock(clock), settings(settings) {}
   void RetryTrayAdd() override { calls.push_back("RetryTrayAdd"); }
   void ShowBusyIcon() override { calls.push_back("ShowBusyIcon"); }
   void ShowNormalIcon() override {
     calls.push_back("ShowNormalIcon");
     char lastCheck[32];
-    SettingsFile::ReadText("VEK", "LastCheck", "", lastCheck, sizeof lastCheck);
+    settings.ReadText("VEK", "LastCheck", "", lastCheck, sizeof lastCheck);
     lastCheckAtNormalIcon = lastCheck;
   }
   void Beep() override { calls.push_back("Beep"); }
@@ -68,6 +68,7 @@ struct FakeFrontEnd : FrontEnd {
   void ShowStatus(const StatusLine& status) override { statuses.push_back(status); }
 
   FakeClock& clock;
+  const SettingsFile& settings;  // the scheduler's
   Calls calls;
   int prompts = 0;
   std::vector<PromptRequest> requests;  // what each prompt was asked to show
@@ -89,24 +90,21 @@ class PromptSchedulerTest : public testing::Test {
   void SetUp() override {
     test_support::SetTimeZone(test_support::kBerlin);
     LogRecord::InitTimeZone();
-    ini_ = dir_.File("VEK.INI");
-    log_ = dir_.File("VEK.LOG");
-    SettingsFile::UsePath(ini_.c_str());
   }
   void StartWith(const std::string& iniText) {
     if (!iniText.empty()) test_support::WriteBytes(ini_, iniText);
-    scheduler_.Start(SettingsFile::LoadOptions(), log_.c_str());
+    scheduler_.Start(log_.c_str());
   }
   std::string Recent(int slot) {
     char key[] = "JobX";
     key[3] = static_cast<char>('0' + slot);
     char value[kAnswerSize];
-    SettingsFile::ReadText("Latest", key, "<absent>", value, sizeof value);
+    settings_.ReadText("Latest", key, "<absent>", value, sizeof value);
     return value;
   }
   std::string Value(const char* key) {
     char value[kPathSize];
-    SettingsFile::ReadText("VEK", key, "<absent>", value, sizeof value);
+    settings_.ReadText("VEK", key, "<absent>", value, sizeof value);
     return value;
   }
   Timestamp Mark(const char* key) { return SettingsFile::ParseNumber(Value(key).c_str()); }
@@ -129,10 +127,11 @@ class PromptSchedulerTest : public testing::Test {
   }
 
   test_support::ScratchDir dir_;
-  std::string ini_, log_;
+  std::string ini_ = dir_.File("VEK.INI"), log_ = dir_.File("VEK.LOG");
+  const SettingsFile settings_{ini_.c_str()};
   FakeClock clock_;
-  FakeFrontEnd frontEnd_{clock_};
-  PromptScheduler scheduler_{frontEnd_, clock_, AsciiCompareNoCase};
+  FakeFrontEnd frontEnd_{clock_, settings_};
+  PromptScheduler scheduler_{frontEnd_, clock_, settings_, AsciiCompareNoCase};
 };
 
 std::string Ini(const std::string& vekKeys) { return "[VEK]\r\n" + vekKeys; }
@@ -184,9 +183,9 @@ TEST_F(PromptSchedulerTest, StartDecidesQuitMarkerAndFirstPrompt) {
     std::remove(log_.c_str());
     frontEnd_.calls.clear();
     clock_.now = T;
-    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
     if (!c.ini.empty()) test_support::WriteBytes(ini_, c.ini);
-    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
+    scheduler.Start(log_.c_str());
 
     EXPECT_EQ(frontEnd_.calls, c.calls);
     EXPECT_EQ(ReadBytes(log_), c.quitMarker ? StampLine(c.quitMarker, "\t-quit-\r\n\r\n") : "");
@@ -211,9 +210,9 @@ TEST_F(PromptSchedulerTest, ContinuedRunWritesNoQuitMarker) {
     std::remove(log_.c_str());
     frontEnd_.calls.clear();
     clock_.now = T;
-    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
     test_support::WriteBytes(ini_, c.ini);
-    scheduler.Continue(SettingsFile::LoadOptions(), log_.c_str());
+    scheduler.Continue(log_.c_str());
 
     EXPECT_EQ(frontEnd_.calls, c.calls);
     EXPECT_EQ(ReadBytes(log_), "");
@@ -292,9 +291,9 @@ TEST_F(PromptSchedulerTest, ClockSetBack) {
     SCOPED_TRACE(c.name);
     std::remove(ini_.c_str());
     clock_.now = T;
-    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
     test_support::WriteBytes(ini_, Ini(Marks(c.lastCheck, c.lastCheck - 100)));
-    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
+    scheduler.Start(log_.c_str());
     clock_.now = c.setBackTo;
     scheduler.Tick();
     EXPECT_EQ(Mark("QuitTime"), c.quitTimeAfterTick);
@@ -426,7 +425,7 @@ TEST_F(PromptSchedulerTest, SilentIsReadAtEachBeep) {
   StartWith(Ini("Minutes=0\r\n" + Marks(T - 60, T - 60)));
   ASSERT_GT(frontEnd_.calls.size(), 2u);
   EXPECT_EQ(frontEnd_.calls[2], "Beep");
-  SettingsFile::WriteText("VEK", "Silent", "1");
+  settings_.WriteText("VEK", "Silent", "1");
   frontEnd_.calls.clear();
   TickUntilPrompt(120);
   EXPECT_EQ(frontEnd_.calls, (Calls{"RetryTrayAdd", "ShowBusyIcon", "StopTick", "RunPrompt",
@@ -525,8 +524,8 @@ TEST_F(PromptSchedulerTest, TheDecisionIsCarriedOutByTheCore) {
     test_support::WriteBytes(ini_, Ini(Marks(c.openedAt - 60, c.openedAt - 60)) +
                                        "[Latest]\r\nJob0=Mail\r\nJob1=Reading\r\n");
     clock_.now = c.openedAt;
-    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
-    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
     frontEnd_.calls.clear();
     frontEnd_.decision = c.decision;
     scheduler.Ask(PromptOrigin::OnRequest);
@@ -558,17 +557,18 @@ TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
 // Log and settings file on the same full disk (here: both folders gone):
 // the answer of one prompt is the first the next prompt offers.
 TEST_F(PromptSchedulerTest, AnswerIsOfferedNextEvenWhenNeitherFileCanBeWritten) {
-  SettingsFile::UsePath(dir_.File("gone/VEK.INI").c_str());
-  scheduler_.Start(SettingsFile::LoadOptions(), dir_.File("gone/VEK.LOG").c_str());
+  PromptScheduler scheduler(frontEnd_, clock_, SettingsFile(dir_.File("gone/VEK.INI").c_str()),
+                            AsciiCompareNoCase);
+  scheduler.Start(dir_.File("gone/VEK.LOG").c_str());
   frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
-  scheduler_.Ask(PromptOrigin::OnRequest);
+  scheduler.Ask(PromptOrigin::OnRequest);
   frontEnd_.decision = Decide(PromptDecision::LogThis, "Reading");
-  scheduler_.Ask(PromptOrigin::OnRequest);
+  scheduler.Ask(PromptOrigin::OnRequest);
   EXPECT_STREQ(frontEnd_.requests.back().Initial(), "Mail");
   frontEnd_.decision = Decide(PromptDecision::DontLog);
-  scheduler_.Ask(PromptOrigin::OnRequest);
+  scheduler.Ask(PromptOrigin::OnRequest);
   EXPECT_EQ(frontEnd_.requests.back().recent.count, 2);
-  EXPECT_EQ(scheduler_.Log().PendingCount(), 2);
+  EXPECT_EQ(scheduler.Log().PendingCount(), 2);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
 }
 
@@ -629,7 +629,7 @@ TEST_F(PromptSchedulerTest, LogFileTooLongLetsRecordsWait) {
 TEST_F(PromptSchedulerTest, ClosedPromptRestartsTheHeartbeat) {
   StartWith("");  // the first tick writes QuitTime at T and prompts
   const Timestamp closed = T + kPromptSeconds;
-  SettingsFile::WriteTimestamp("QuitTime", 1);
+  settings_.WriteTimestamp("QuitTime", 1);
   clock_.now = closed + 600;
   scheduler_.Tick();
   EXPECT_EQ(Mark("QuitTime"), 1);
@@ -658,7 +658,7 @@ TEST_F(PromptSchedulerTest, PromptCameAliveBeepsForAutomaticPromptsUnlessSilent)
     SCOPED_TRACE(c.name);
     Calls inside;
     frontEnd_.duringPrompt = [&] {
-      SettingsFile::WriteText("VEK", "Silent", c.silent);
+      settings_.WriteText("VEK", "Silent", c.silent);
       frontEnd_.calls.clear();
       scheduler_.PromptCameAlive();
       inside = frontEnd_.calls;

@@ -24,10 +24,6 @@ using Slots = std::vector<std::string>;  // "Job0" first; "" leaves a slot out
 
 class RecentAnswersTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ini_ = dir_.File("VEK.INI");
-    SettingsFile::UsePath(ini_.c_str());
-  }
   // Writes the slots by hand, the way a person might edit the file.
   void Fill(const Slots& slots) {
     std::string text = "[Latest]\r\n";
@@ -36,25 +32,28 @@ class RecentAnswersTest : public testing::Test {
     }
     test_support::WriteBytes(ini_, text);
   }
-  Slots Stored() {
+  Slots Stored() const { return Stored(settings_); }
+  static Slots Stored(const SettingsFile& settings) {
     Slots slots;
     for (int i = 0; i < RecentAnswers::kSlots; ++i) {
       char key[] = "JobX";
       key[3] = static_cast<char>('0' + i);
       char value[kAnswerSize];
-      SettingsFile::ReadText("Latest", key, "", value, sizeof value);
+      settings.ReadText("Latest", key, "", value, sizeof value);
       slots.push_back(value);
     }
     while (!slots.empty() && slots.back().empty()) slots.pop_back();
     return slots;
   }
-  Slots Listed() {
-    RecentAnswers::List list = recent_.Load();
+  Slots Listed() const { return Listed(recent_); }
+  static Slots Listed(const RecentAnswers& recent) {
+    RecentAnswers::List list = recent.Load();
     return Slots(list.entries, list.entries + list.count);
   }
   test_support::ScratchDir dir_;
-  std::string ini_;
-  RecentAnswers recent_;
+  std::string ini_ = dir_.File("VEK.INI");
+  SettingsFile settings_{ini_.c_str()};
+  RecentAnswers recent_{settings_};
 };
 
 struct PromoteCase {
@@ -172,40 +171,39 @@ TEST_F(RecentAnswersTest, PromoteUsesThePlatformComparison) {
 TEST_F(RecentAnswersTest, ListIsKeptInMemoryWhileTheFileTakesNoWrite) {
   const std::string folder = dir_.File("gone");
   const std::string ini = folder + "/VEK.INI";
-  SettingsFile::UsePath(ini.c_str());
-  recent_.Promote("Mail", AsciiCompareNoCase);
-  EXPECT_EQ(Listed(), Slots{"Mail"});
-  recent_.Promote("Reading", AsciiCompareNoCase);
-  recent_.Promote("mail", AsciiCompareNoCase);
-  EXPECT_EQ(Listed(), (Slots{"mail", "Reading"}));
-  EXPECT_STREQ(recent_.Load().Initial(), "mail");
+  const SettingsFile settings(ini.c_str());
+  RecentAnswers recent(settings);
+  recent.Promote("Mail", AsciiCompareNoCase);
+  EXPECT_EQ(Listed(recent), Slots{"Mail"});
+  recent.Promote("Reading", AsciiCompareNoCase);
+  recent.Promote("mail", AsciiCompareNoCase);
+  EXPECT_EQ(Listed(recent), (Slots{"mail", "Reading"}));
+  EXPECT_STREQ(recent.Load().Initial(), "mail");
   EXPECT_FALSE(test_support::Exists(folder));
 
   // Another settings file has its own list.
-  SettingsFile::UsePath(ini_.c_str());
   EXPECT_EQ(Listed(), Slots{});
 
-  SettingsFile::UsePath(ini.c_str());
   std::filesystem::create_directory(folder);
-  recent_.Promote("Lunch", AsciiCompareNoCase);
-  EXPECT_EQ(Stored(), (Slots{"Lunch", "mail", "Reading"}));
+  recent.Promote("Lunch", AsciiCompareNoCase);
+  EXPECT_EQ(Stored(settings), (Slots{"Lunch", "mail", "Reading"}));
   test_support::WriteBytes(ini, "[Latest]\r\nJob0=Edited\r\n");
-  EXPECT_EQ(Listed(), Slots{"Edited"});
+  EXPECT_EQ(Listed(recent), Slots{"Edited"});
 }
 
 // Two lists side by side, each over its own settings file: the one that
 // takes writes does not drop what the other holds in memory.
 TEST_F(RecentAnswersTest, TwoListsKeepEachTheirOwn) {
-  const std::string unwritable = dir_.File("gone/VEK.INI");
-  RecentAnswers other;
-  SettingsFile::UsePath(unwritable.c_str());
+  const SettingsFile unwritable(dir_.File("gone/VEK.INI").c_str());
+  RecentAnswers other(unwritable);
   other.Promote("Mail", AsciiCompareNoCase);
-  SettingsFile::UsePath(ini_.c_str());
   recent_.Promote("Lunch", AsciiCompareNoCase);
   EXPECT_EQ(Stored(), Slots{"Lunch"});
-  SettingsFile::UsePath(unwritable.c_str());
-  EXPECT_STREQ(other.Load().Initial(), "Mail");
-  EXPECT_EQ(Listed(), Slots{});
+  EXPECT_EQ(Listed(other), Slots{"Mail"});
+  EXPECT_EQ(Listed(), Slots{"Lunch"});
+  other.Promote("Reading", AsciiCompareNoCase);
+  EXPECT_EQ(Listed(other), (Slots{"Reading", "Mail"}));
+  EXPECT_EQ(Listed(), Slots{"Lunch"});
 }
 
 #ifndef _WIN32
@@ -233,9 +231,10 @@ TEST_F(RecentAnswersTest, ReadOnlyFileKeepsItsListAndTheNewAnswersInMemory) {
 TEST_F(RecentAnswersTest, ChildPromotes) {
   const char* ini = std::getenv("VEK_PROMOTE_INI");
   if (ini == nullptr) GTEST_SKIP() << "the child of KillDuringPromotionLosesNoKeptAnswer";
-  SettingsFile::UsePath(ini);
+  const SettingsFile settings(ini);
+  RecentAnswers recent(settings);
   if (!test_support::ChildWorkBegins()) GTEST_SKIP();
-  recent_.Promote("New", AsciiCompareNoCase);
+  recent.Promote("New", AsciiCompareNoCase);
 }
 
 // The same kill loop under Wine, a child process ended by TerminateProcess

@@ -140,13 +140,13 @@ class DesktopTest : public QObject {
     log_ = QFile::encodeName(dir_.filePath("vek.log"));
     QFile::remove(ini_);
     QFile::remove(log_);
-    SettingsFile::UsePath(ini_.constData());
     frontEnd_ = DialogFrontEnd();
-    scheduler_ = new PromptScheduler(frontEnd_, clock_, DesktopFrontEnd::kCompare, DesktopFrontEnd::kTextEncoding);
+    scheduler_ = new PromptScheduler(frontEnd_, clock_, SettingsFile(ini_.constData()), DesktopFrontEnd::kCompare,
+                                     DesktopFrontEnd::kTextEncoding);
     frontEnd_.scheduler = scheduler_;
     WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\n[Latest]\r\n"
              "Job0=Programming\r\nJob1=Reading\r\nJob2=proof reading\r\nJob3=Über den Wolken\r\n");
-    scheduler_->Start(SettingsFile::LoadOptions(), log_.constData());
+    scheduler_->Start(log_.constData());
   }
 
   void cleanup() {
@@ -186,7 +186,7 @@ class DesktopTest : public QObject {
   void automaticHasItsGuard() {
     QFETCH(QByteArray, silent);
     QFETCH(int, beeps);
-    SettingsFile::WriteText("VEK", "Silent", silent.constData());
+    scheduler_->Settings().WriteText("VEK", "Silent", silent.constData());
     Ask(PromptOrigin::Automatic, [](PromptDialog& d) {
       QVERIFY(Guard(d)->isActive());
       QCOMPARE(Guard(d)->interval(), 1500);
@@ -343,9 +343,10 @@ class DesktopTest : public QObject {
     std::remove(log.constData());
     WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\nLogFile=" + log +
              "\r\n[Latest]\r\nJob0=K\xE4se kaufen\r\nJob1=Mail\r\nJob2=Stra\xDF" "e \x80 5\r\n");
-    PromptScheduler scheduler(frontEnd_, clock_, DesktopFrontEnd::kCompare, DesktopFrontEnd::kTextEncoding);
+    PromptScheduler scheduler(frontEnd_, clock_, SettingsFile(ini_.constData()), DesktopFrontEnd::kCompare,
+                              DesktopFrontEnd::kTextEncoding);
     frontEnd_.scheduler = &scheduler;
-    scheduler.Start(SettingsFile::LoadOptions(), log_.constData());
+    scheduler.Start(log_.constData());
     frontEnd_.script = [&](PromptDialog& d) {
       QCOMPARE(Field(d)->text(), QString::fromUtf8("Käse kaufen"));
       QStringList items;
@@ -371,9 +372,10 @@ class DesktopTest : public QObject {
     std::remove(log.constData());
     WriteIni("[VEK]\r\nLastCheck=" + QByteArray::number(clock_.now) + "\r\nLogFile=" + log +
              "\r\n[Latest]\r\nJob0=Mail\r\nJob1=B\xC3\x9CRO\r\nJob2=Caf\xC3\xA9\r\n");
-    PromptScheduler scheduler(frontEnd_, clock_, DesktopFrontEnd::kCompare, DesktopFrontEnd::kTextEncoding);
+    PromptScheduler scheduler(frontEnd_, clock_, SettingsFile(ini_.constData()), DesktopFrontEnd::kCompare,
+                              DesktopFrontEnd::kTextEncoding);
     frontEnd_.scheduler = &scheduler;
-    scheduler.Start(SettingsFile::LoadOptions(), log_.constData());
+    scheduler.Start(log_.constData());
     frontEnd_.script = [&](PromptDialog& d) {
       Field(d)->setText(QString::fromUtf8("Büro"));
       Button(d, "logThis")->click();

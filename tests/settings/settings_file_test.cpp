@@ -17,7 +17,6 @@
 
 namespace {
 
-using namespace SettingsFile;
 using test_support::Exists;
 using test_support::ReadBytes;
 using test_support::ScratchDir;
@@ -30,9 +29,8 @@ using test_support::RunUnprivileged;
 
 // --- The settings path -------------------------------------------------------
 
-TEST(SettingsPath, IsTheOneSet) {
-  UsePath("D:\\elsewhere.ini");
-  EXPECT_STREQ("D:\\elsewhere.ini", Path());
+TEST(SettingsPath, IsTheOneGiven) {
+  EXPECT_STREQ("D:\\elsewhere.ini", SettingsFile("D:\\elsewhere.ini").Path());
 }
 
 // --- Decimal numbers ---------------------------------------------------------
@@ -45,7 +43,7 @@ struct NumberCase {
 class ParseNumber_ : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ParseNumber_, Converts) {
-  EXPECT_EQ(GetParam().expected, ParseNumber(GetParam().text)) << '"' << GetParam().text << '"';
+  EXPECT_EQ(GetParam().expected, SettingsFile::ParseNumber(GetParam().text)) << '"' << GetParam().text << '"';
 }
 
 const NumberCase kNumberCases[] = {
@@ -77,16 +75,15 @@ const NumberCase kNumberCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseNumber_, ::testing::ValuesIn(kNumberCases));
 
-TEST(ParseNumber, NullIsZero) { EXPECT_EQ(0, ParseNumber(nullptr)); }
+TEST(ParseNumber, NullIsZero) { EXPECT_EQ(0, SettingsFile::ParseNumber(nullptr)); }
 
 // --- Over a settings file ----------------------------------------------------
 
 class Settings : public ::testing::Test {
  protected:
-  void SetUp() override { UsePath(path_.c_str()); }
 
   // The raw value in the file, "<absent>" when the key is not there.
-  std::string Stored(const char* key, const char* section = kSection) {
+  std::string Stored(const char* key, const char* section = SettingsFile::kSection) {
     char buffer[kPathSize];
     ProfileReadString(section, key, "<absent>", buffer, kPathSize, path_.c_str());
     return buffer;
@@ -94,6 +91,7 @@ class Settings : public ::testing::Test {
 
   ScratchDir folder_;
   std::string path_ = folder_.File("vek.ini");
+  SettingsFile settings_{path_.c_str()};
 };
 
 struct LoadCase {
@@ -113,22 +111,22 @@ class LoadOptions_ : public Settings, public ::testing::WithParamInterface<LoadC
 TEST_P(LoadOptions_, ReadsAndNormalises) {
   const LoadCase& c = GetParam();
   if (c.fileExists) WriteBytes(path_, c.file);
-  const std::string lastCheckBefore = Stored(kLastCheck);
-  const std::string quitTimeBefore = Stored(kQuitTime);
-  const std::string logFileBefore = Stored(kLogFile);
+  const std::string lastCheckBefore = Stored(SettingsFile::kLastCheck);
+  const std::string quitTimeBefore = Stored(SettingsFile::kQuitTime);
+  const std::string logFileBefore = Stored(SettingsFile::kLogFile);
 
-  StartupOptions options = LoadOptions();
+  SettingsFile::StartupOptions options = settings_.LoadOptions();
 
   EXPECT_EQ(c.minutes, options.minutes);
   EXPECT_EQ(c.lastCheck, options.lastCheck);
   EXPECT_EQ(c.previousQuitTime, options.previousQuitTime);
   EXPECT_EQ(c.logFile, options.logFileSetting);
-  EXPECT_EQ(c.silentAfter, Stored(kSilent));
-  EXPECT_EQ(c.minutesAfter, Stored(kMinutes));
+  EXPECT_EQ(c.silentAfter, Stored(SettingsFile::kSilent));
+  EXPECT_EQ(c.minutesAfter, Stored(SettingsFile::kMinutes));
   // Only "Silent" and "Minutes" are normalised here; the rest is read only.
-  EXPECT_EQ(lastCheckBefore, Stored(kLastCheck));
-  EXPECT_EQ(quitTimeBefore, Stored(kQuitTime));
-  EXPECT_EQ(logFileBefore, Stored(kLogFile));
+  EXPECT_EQ(lastCheckBefore, Stored(SettingsFile::kLastCheck));
+  EXPECT_EQ(quitTimeBefore, Stored(SettingsFile::kQuitTime));
+  EXPECT_EQ(logFileBefore, Stored(SettingsFile::kLogFile));
 }
 
 std::string VekSection(const std::string& lines) { return "[VEK]\r\n" + lines; }
@@ -175,28 +173,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadOptions_, ::testing::ValuesIn(kLoadCases),
                          });
 
 TEST_F(Settings, FirstStartCreatesTheFile) {
-  LoadOptions();
+  settings_.LoadOptions();
   EXPECT_TRUE(Exists(path_));
-  EXPECT_EQ("0", Stored(kSilent));
-  EXPECT_EQ("60", Stored(kMinutes));
+  EXPECT_EQ("0", Stored(SettingsFile::kSilent));
+  EXPECT_EQ("60", Stored(SettingsFile::kMinutes));
 }
 
 TEST_F(Settings, JunkFileGivesDefaults) {
   std::string junk(70000, '\0');
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919) % 251);
   WriteBytes(path_, junk);
-  StartupOptions options = LoadOptions();
+  SettingsFile::StartupOptions options = settings_.LoadOptions();
   EXPECT_EQ(60, options.minutes);
   EXPECT_EQ(0, options.lastCheck);
   EXPECT_EQ(0, options.previousQuitTime);
   EXPECT_STREQ("", options.logFileSetting);
-  EXPECT_FALSE(ReadSilent());
+  EXPECT_FALSE(settings_.ReadSilent());
 }
 
 TEST_F(Settings, LogFileOf254CharactersIsUsable) {
   const std::string path(254, 'p');
   WriteBytes(path_, VekSection("LogFile=" + path + "\r\n"));
-  StartupOptions options = LoadOptions();
+  SettingsFile::StartupOptions options = settings_.LoadOptions();
   EXPECT_EQ(path, options.logFileSetting);
   EXPECT_FALSE(options.logFileTooLong);
 }
@@ -205,24 +203,24 @@ TEST_F(Settings, LongValuesAreCut) {
   const std::string longText(300, 'v');
   WriteBytes(path_, VekSection("LogFile=" + longText + "\r\n") + "[Latest]\r\nJob0=" + longText +
                         "\r\n");
-  StartupOptions options = LoadOptions();
+  SettingsFile::StartupOptions options = settings_.LoadOptions();
   EXPECT_EQ(longText.substr(0, 254), options.logFileSetting);
   // Cut short, a path names some other file: the caller must know.
   EXPECT_TRUE(options.logFileTooLong);
 
   char value[kPathSize];
-  ReadText(kSection, kLogFile, "", value, kPathSize - 1);
+  settings_.ReadText(SettingsFile::kSection, SettingsFile::kLogFile, "", value, kPathSize - 1);
   EXPECT_EQ(longText.substr(0, 254), value);
   char answer[kAnswerSize];
-  ReadText(kRecentSection, "Job0", "", answer, kAnswerSize);
+  settings_.ReadText(SettingsFile::kRecentSection, "Job0", "", answer, kAnswerSize);
   EXPECT_EQ(longText.substr(0, 79), answer);
 }
 
 TEST_F(Settings, ReadTextGivesTheFallback) {
   char value[kPathSize];
-  ReadText(kRecentSection, "Job3", "", value, kAnswerSize);
+  settings_.ReadText(SettingsFile::kRecentSection, "Job3", "", value, kAnswerSize);
   EXPECT_STREQ("", value);
-  ReadText(kSection, kMinutes, "60", value, kPathSize - 1);
+  settings_.ReadText(SettingsFile::kSection, SettingsFile::kMinutes, "60", value, kPathSize - 1);
   EXPECT_STREQ("60", value);
 }
 
@@ -235,7 +233,7 @@ class ReadSilent_ : public Settings, public ::testing::WithParamInterface<Silent
 
 TEST_P(ReadSilent_, NonzeroTurnsTheBeepsOff) {
   WriteBytes(path_, VekSection(std::string("Silent=") + GetParam().value + "\r\n"));
-  EXPECT_EQ(GetParam().silent, ReadSilent()) << GetParam().value;
+  EXPECT_EQ(GetParam().silent, settings_.ReadSilent()) << GetParam().value;
 }
 
 const SilentCase kSilentCases[] = {
@@ -248,19 +246,19 @@ const SilentCase kSilentCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadSilent_, ::testing::ValuesIn(kSilentCases));
 
 TEST_F(Settings, SilentIsReadAtEveryUse) {
-  EXPECT_FALSE(ReadSilent());
-  WriteText(kSection, kSilent, "1");
-  EXPECT_TRUE(ReadSilent());
-  WriteText(kSection, kSilent, "0");
-  EXPECT_FALSE(ReadSilent());
+  EXPECT_FALSE(settings_.ReadSilent());
+  settings_.WriteText(SettingsFile::kSection, SettingsFile::kSilent, "1");
+  EXPECT_TRUE(settings_.ReadSilent());
+  settings_.WriteText(SettingsFile::kSection, SettingsFile::kSilent, "0");
+  EXPECT_FALSE(settings_.ReadSilent());
   WriteBytes(path_, "[VEK]\r\nSilent = 1 \r\n");  // edited by hand
-  EXPECT_TRUE(ReadSilent());
+  EXPECT_TRUE(settings_.ReadSilent());
 }
 
 TEST_F(Settings, ReadIntDefaultsToZero) {
-  EXPECT_EQ(0, ReadInt(kSection, kMinutes));
-  WriteText(kSection, kMinutes, "17");
-  EXPECT_EQ(17, ReadInt(kSection, kMinutes));
+  EXPECT_EQ(0, settings_.ReadInt(SettingsFile::kSection, SettingsFile::kMinutes));
+  settings_.WriteText(SettingsFile::kSection, SettingsFile::kMinutes, "17");
+  EXPECT_EQ(17, settings_.ReadInt(SettingsFile::kSection, SettingsFile::kMinutes));
 }
 
 struct TimestampCase {
@@ -271,9 +269,9 @@ struct TimestampCase {
 class WriteTimestamp_ : public Settings, public ::testing::WithParamInterface<TimestampCase> {};
 
 TEST_P(WriteTimestamp_, PlainDecimalThatReadsBack) {
-  WriteTimestamp(kQuitTime, GetParam().value);
-  EXPECT_EQ(GetParam().text, Stored(kQuitTime));
-  EXPECT_EQ(GetParam().value, ParseNumber(Stored(kQuitTime).c_str()));
+  settings_.WriteTimestamp(SettingsFile::kQuitTime, GetParam().value);
+  EXPECT_EQ(GetParam().text, Stored(SettingsFile::kQuitTime));
+  EXPECT_EQ(GetParam().value, SettingsFile::ParseNumber(Stored(SettingsFile::kQuitTime).c_str()));
 }
 
 const TimestampCase kTimestampCases[] = {
@@ -294,20 +292,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteTimestamp_, ::testing::ValuesIn(kTimestampC
 
 TEST_F(Settings, WriteTimestampReplacesTheOldMark) {
   WriteBytes(path_, VekSection("LastCheck=  000123  \r\nQuitTime=5\r\n"));
-  WriteTimestamp(kLastCheck, 1700000060);
-  EXPECT_EQ("1700000060", Stored(kLastCheck));
-  EXPECT_EQ("5", Stored(kQuitTime));
+  settings_.WriteTimestamp(SettingsFile::kLastCheck, 1700000060);
+  EXPECT_EQ("1700000060", Stored(SettingsFile::kLastCheck));
+  EXPECT_EQ("5", Stored(SettingsFile::kQuitTime));
 }
 
 TEST_F(Settings, WritesIntoAMissingFolderAreAbsorbed) {
   const std::string missing = folder_.File("gone");
-  UsePath((missing + (missing.find('\\') != std::string::npos ? "\\" : "/") + "vek.ini").c_str());
-  StartupOptions options = LoadOptions();
+  const SettingsFile settings(
+      (missing + (missing.find('\\') != std::string::npos ? "\\" : "/") + "vek.ini").c_str());
+  SettingsFile::StartupOptions options = settings.LoadOptions();
   EXPECT_EQ(60, options.minutes);
-  WriteTimestamp(kQuitTime, 1700000000);
-  WriteText(kRecentSection, "Job0", "coding");
-  EXPECT_FALSE(ReadSilent());
+  settings.WriteTimestamp(SettingsFile::kQuitTime, 1700000000);
+  settings.WriteText(SettingsFile::kRecentSection, "Job0", "coding");
+  EXPECT_FALSE(settings.ReadSilent());
   EXPECT_FALSE(Exists(missing));
+}
+
+// Two settings files side by side (a scheduler's and a report's of another
+// diary, two tests at once): each reads and writes its own, whatever the
+// other did in between.
+TEST_F(Settings, TwoFilesSideBySideKeepToTheirOwn) {
+  const std::string otherPath = folder_.File("other.ini");
+  const SettingsFile other(otherPath.c_str());
+  WriteBytes(otherPath, VekSection("Minutes=15\r\n"));
+  char minutes[16];
+  other.ReadText(SettingsFile::kSection, SettingsFile::kMinutes, "60", minutes, sizeof minutes);
+  settings_.WriteTimestamp(SettingsFile::kQuitTime, 1700000000);
+  EXPECT_STREQ("15", minutes);
+  EXPECT_EQ("1700000000", Stored(SettingsFile::kQuitTime));
+  EXPECT_EQ(VekSection("Minutes=15\r\n"), ReadBytes(otherPath));
+  EXPECT_EQ(60, settings_.LoadOptions().minutes);
+  EXPECT_EQ(15, other.LoadOptions().minutes);
+  EXPECT_STREQ(path_.c_str(), settings_.Path());
+  EXPECT_STREQ(otherPath.c_str(), other.Path());
 }
 
 #ifndef _WIN32
@@ -318,17 +336,17 @@ TEST_F(Settings, AnUnknownPlaceReadsDefaultsAndMakesNoFile) {
   char before[4096];
   ASSERT_NE(nullptr, getcwd(before, sizeof before));
   ASSERT_EQ(0, chdir(folder_.path().c_str()));
-  UsePath("");
-  StartupOptions options = LoadOptions();
-  WriteTimestamp(kQuitTime, 1700000000);
-  WriteText(kRecentSection, "Job0", "coding");
+  const SettingsFile settings("");
+  SettingsFile::StartupOptions options = settings.LoadOptions();
+  settings.WriteTimestamp(SettingsFile::kQuitTime, 1700000000);
+  settings.WriteText(SettingsFile::kRecentSection, "Job0", "coding");
   char text[16];
-  ReadText(kRecentSection, "Job0", "none", text, sizeof text);
+  settings.ReadText(SettingsFile::kRecentSection, "Job0", "none", text, sizeof text);
   const std::vector<std::string> names = folder_.Names();
   ASSERT_EQ(0, chdir(before));
   EXPECT_EQ(60, options.minutes);
   EXPECT_STREQ("none", text);
-  EXPECT_EQ(0, ReadInt(kSection, kMinutes));
+  EXPECT_EQ(0, settings.ReadInt(SettingsFile::kSection, SettingsFile::kMinutes));
   EXPECT_TRUE(names.empty()) << names[0];
 }
 
@@ -340,10 +358,10 @@ TEST_F(Settings, ReadOnlyFileGivesItsValuesAndStaysUnchanged) {
   HandOver(folder_.path());
   HandOver(path_);
   chmod(path_.c_str(), 0444);
-  Outcome outcome = RunUnprivileged([] {
-    StartupOptions options = LoadOptions();
-    WriteTimestamp(kQuitTime, 1700000100);
-    return options.minutes == 30 && options.lastCheck == 1700000000 && !ReadSilent();
+  Outcome outcome = RunUnprivileged([this] {
+    SettingsFile::StartupOptions options = settings_.LoadOptions();
+    settings_.WriteTimestamp(SettingsFile::kQuitTime, 1700000100);
+    return options.minutes == 30 && options.lastCheck == 1700000000 && !settings_.ReadSilent();
   });
   ASSERT_NE(Outcome::CouldNotDropRoot, outcome);
   EXPECT_EQ(Outcome::True, outcome);

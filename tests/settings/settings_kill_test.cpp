@@ -49,28 +49,28 @@ std::string StartingFile() {
 }
 
 // What the program does after "Log this" with the log out of reach.
-void LogThisWithTheLogAway(const std::string& missingLog) {
-  ActivityLog log;
+void LogThisWithTheLogAway(const SettingsFile& settings, const std::string& missingLog) {
+  ActivityLog log(settings);
   log.SetPath(missingLog.c_str());  // takes up the waiting records
   const std::string answer(40, 'N');
   log.AppendAnswer(answer.c_str(), kNow);
-  RecentAnswers().Promote(answer.c_str(), AsciiCompareNoCase);
-  SettingsFile::WriteTimestamp(SettingsFile::kLastCheck, kNow);
-  SettingsFile::WriteTimestamp(SettingsFile::kQuitTime, kNow);
+  RecentAnswers(settings).Promote(answer.c_str(), AsciiCompareNoCase);
+  settings.WriteTimestamp(SettingsFile::kLastCheck, kNow);
+  settings.WriteTimestamp(SettingsFile::kQuitTime, kNow);
 }
 
-std::string Value(const char* section, const char* key) {
+std::string Value(const SettingsFile& settings, const char* section, const char* key) {
   char value[kPathSize];
-  SettingsFile::ReadText(section, key, "", value, kPathSize - 1);
+  settings.ReadText(section, key, "", value, kPathSize - 1);
   return value;
 }
 
 // What a kill may not take: the reasons it did, or "" when all is there.
-std::string Losses() {
+std::string Losses(const SettingsFile& settings) {
   std::string lost;
   std::vector<std::string> slots;
   for (int slot = 0; slot < 10; ++slot) {
-    slots.push_back(Value("Latest", ("Job" + std::to_string(slot)).c_str()));
+    slots.push_back(Value(settings, "Latest", ("Job" + std::to_string(slot)).c_str()));
   }
   for (int slot = 0; slot < 9; ++slot) {
     if (std::find(slots.begin(), slots.end(), std::string(40, kAnswers[slot])) == slots.end()) {
@@ -78,13 +78,13 @@ std::string Losses() {
     }
   }
   for (const char* mark : {SettingsFile::kLastCheck, SettingsFile::kQuitTime}) {
-    const std::string value = Value("VEK", mark);
+    const std::string value = Value(settings, "VEK", mark);
     if (value != std::to_string(kBefore) && value != std::to_string(kNow)) {
       lost += std::string(" ") + mark;
     }
   }
-  if (Value("VEK", "Minutes") != "45") lost += " Minutes";
-  PendingRecords pending;
+  if (Value(settings, "VEK", "Minutes") != "45") lost += " Minutes";
+  PendingRecords pending(settings);
   pending.Load();
   for (int i = 0; i < 3; ++i) {
     // The moment after the quote and the letter tells the records apart.
@@ -98,10 +98,9 @@ std::string Losses() {
 
 class SettingsKill : public ::testing::Test {
  protected:
-  void SetUp() override { SettingsFile::UsePath(ini_.c_str()); }
-
   ScratchDir folder_;
   const std::string ini_ = folder_.File("VEK.INI");
+  const SettingsFile settings_{ini_.c_str()};
   // A folder that is not there: the log cannot take the answer.
   const std::string missingLog_ = folder_.File("gone/VEK.LOG");
 };
@@ -113,10 +112,9 @@ constexpr const char* kChildVariable = "VEK_KILL_CHILD_INI";
 TEST_F(SettingsKill, Child) {
   const char* ini = std::getenv(kChildVariable);
   if (ini == nullptr || ini[0] == '\0') GTEST_SKIP() << "the child of KillDuringWritesLosesNothing";
-  SettingsFile::UsePath(ini);
   const std::string log = std::string(ini) + ".gone\\VEK.LOG";
   if (!test_support::ChildWorkBegins()) GTEST_SKIP();
-  LogThisWithTheLogAway(log);
+  LogThisWithTheLogAway(SettingsFile(ini), log);
 }
 #endif
 
@@ -146,17 +144,17 @@ TEST_F(SettingsKill, KillDuringWritesLosesNothing) {
     const bool wasKilled = test_support::KilledDuringChild("SettingsKill.Child", wait);
 #else
     const bool wasKilled =
-        test_support::KilledDuring([&] { LogThisWithTheLogAway(missingLog_); }, wait);
+        test_support::KilledDuring([&] { LogThisWithTheLogAway(settings_, missingLog_); }, wait);
 #endif
     if (wasKilled) ++killed;
     // A temporary file left beside it: the kill came inside a write.
     if (folder_.Names().size() > 1) ++insideAWrite;
     // Some writes done, not the last one.
     const std::string bytes = ReadBytes(ini_);
-    if (wasKilled && bytes != start && Value("VEK", "QuitTime") != std::to_string(kNow)) {
+    if (wasKilled && bytes != start && Value(settings_, "VEK", "QuitTime") != std::to_string(kNow)) {
       ++amidTheWork;
     }
-    const std::string lost = Losses();
+    const std::string lost = Losses(settings_);
     if (!lost.empty()) {
       ++losses;
       ADD_FAILURE() << "killed after " << wait << kDelayUnit << ", lost:" << lost << "\nfile ("
@@ -164,7 +162,7 @@ TEST_F(SettingsKill, KillDuringWritesLosesNothing) {
                     << bytes.substr(0, 400);
     }
     // The next write takes away what the killed one left.
-    SettingsFile::WriteText("VEK", "Silent", "1");
+    settings_.WriteText("VEK", "Silent", "1");
     EXPECT_EQ(std::vector<std::string>{"VEK.INI"}, folder_.Names()) << "leftover after run " << run;
   }
 #ifdef _WIN32
