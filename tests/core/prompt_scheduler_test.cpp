@@ -543,6 +543,45 @@ TEST_F(PromptSchedulerTest, TheDecisionIsCarriedOutByTheCore) {
   }
 }
 
+// Two schedulers in one process (a second diary, two tests at once), each
+// with its own settings file and log, one of them out of reach: each answer,
+// mark and waiting record stays with its own.
+TEST_F(PromptSchedulerTest, TwoSchedulersSideBySideKeepToTheirOwnFiles) {
+  test_support::ScratchDir otherDir;
+  const std::string otherIni = otherDir.File("VEK.INI"), otherLog = otherDir.File("VEK.LOG");
+  FakeClock otherClock;
+  const SettingsFile otherSettings(otherIni.c_str());
+  FakeFrontEnd otherFrontEnd(otherClock, otherSettings);
+  PromptScheduler other(otherFrontEnd, otherClock, otherSettings, AsciiCompareNoCase);
+  const std::string gone = dir_.File("gone/VEK.LOG");
+  StartWith(Ini("LogFile=" + gone + "\r\n" + Marks(T - 60, T - 60)));
+  test_support::WriteBytes(otherIni, Ini(Marks(T - 60, T - 60)));
+  other.Start(otherLog.c_str());
+
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);
+  otherClock.now = T + 5;
+  otherFrontEnd.decision = Decide(PromptDecision::LogThis, "Reading");
+  other.Ask(PromptOrigin::OnRequest);
+  frontEnd_.decision = Decide(PromptDecision::DontLog);
+  scheduler_.Ask(PromptOrigin::OnRequest);
+
+  EXPECT_EQ(Recent(0), "Mail");
+  EXPECT_EQ(Recent(1), "<absent>");
+  EXPECT_STREQ(frontEnd_.requests.back().Initial(), "Mail");
+  EXPECT_EQ(Mark("LastCheck"), T + 2 * kPromptSeconds);
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 1);
+  EXPECT_STREQ(scheduler_.Log().Path(), gone.c_str());
+  EXPECT_EQ(other.Log().PendingCount(), 0);
+  EXPECT_STREQ(other.Log().Path(), otherLog.c_str());
+  EXPECT_EQ(ReadBytes(otherLog), StampLine(T + 5 + kPromptSeconds, "\tReading\r\n"));
+  const std::string otherText = ReadBytes(otherIni);
+  EXPECT_NE(otherText.find("Job0=Reading\r\n"), std::string::npos);
+  EXPECT_EQ(otherText.find("Mail"), std::string::npos);
+  EXPECT_EQ(otherText.find("[Pending]"), std::string::npos);
+  EXPECT_NE(otherText.find("LastCheck=" + std::to_string(T + 5 + kPromptSeconds)), std::string::npos);
+}
+
 TEST_F(PromptSchedulerTest, AnswerIsRememberedWhenTheLogCannotBeWritten) {
   std::string missingFolder = dir_.File("missing/VEK.LOG");
   StartWith(Ini("LogFile=" + missingFolder + "\r\n" + Marks(T - 60, T - 60)));
