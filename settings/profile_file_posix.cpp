@@ -3,6 +3,7 @@
 // (0600): it holds the diary's recent answers.
 #include "profile_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -122,7 +123,9 @@ void RemoveLeftovers(const char* target) {
 
 // A fresh file beside the target, so the rename stays on one file system.
 int CreateTemporary(const char* target, mode_t mode, char (&name)[PATH_MAX + 32]) {
-  static unsigned counter = 0;
+  // The process's one count: every writer in it, on any thread, takes a
+  // name no other has taken.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     int length = std::snprintf(name, sizeof name, "%s.%ld-%u.tmp", target,
                                static_cast<long>(getpid()), counter++);

@@ -8,6 +8,7 @@
 // Windows functions (VEK.EXE gives one when its own name has no extension).
 #include "profile_file.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -158,7 +159,9 @@ void RemoveLeftovers(const char* target) {
 
 // A fresh file beside the target, so the replace stays on one volume.
 HANDLE CreateTemporary(const char* target, DWORD attributes, char (&name)[MAX_PATH]) {
-  static unsigned counter = 0;
+  // The process's one count: every writer in it, on any thread, takes a
+  // name no other has taken.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     PathText text(name);
     text.Add(target).Add(".").AddNumber(GetCurrentProcessId()).Add("-").AddNumber(counter++);
