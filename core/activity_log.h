@@ -5,8 +5,8 @@
 //
 // A record the log cannot take (folder missing, file locked, disk full,
 // read-only medium) is not lost: it waits, with its own stamp, among the
-// log's PendingRecords and goes in, in order, before the next record that can be
-// written, or when WritePending succeeds. One the log's last 64 KB hold
+// log's PendingRecords and goes in, in order, before the next record that
+// can be written, or when WritePending succeeds. One the log's last 64 KB hold
 // already, with the same stamp and text (a kill came before the settings
 // file let it go, or that file took no write since), is not written again.
 // A record goes out in one write, on a line of its own, flushed to the
