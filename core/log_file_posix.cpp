@@ -23,4 +23,10 @@ bool FlushToDevice(std::FILE* file) {
   return fsync(fileno(file)) == 0;
 }
 
+bool Seek(std::FILE* file, std::int64_t offset, int whence) {
+  return fseeko(file, static_cast<off_t>(offset), whence) == 0;
+}
+
+std::int64_t Tell(std::FILE* file) { return static_cast<std::int64_t>(ftello(file)); }
+
 }  // namespace LogFile

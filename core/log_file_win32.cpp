@@ -17,4 +17,10 @@ bool FlushToDevice(std::FILE* file) {
   return _commit(_fileno(file)) == 0;
 }
 
+bool Seek(std::FILE* file, std::int64_t offset, int whence) {
+  return _fseeki64(file, offset, whence) == 0;
+}
+
+std::int64_t Tell(std::FILE* file) { return _ftelli64(file); }
+
 }  // namespace LogFile

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "civil_time.h"
+#include "log_file.h"
 #include "log_reader.h"
 #include "log_record.h"
 
@@ -13,23 +14,6 @@ namespace {
 
 // Far before any stamp: the earliest reading of a repeated hour.
 constexpr Timestamp kFarPast = INT64_MIN / 4;
-
-// 64-bit offsets also where long is 32 bits (Windows).
-bool Seek(std::FILE* file, std::int64_t offset, int whence) {
-#ifdef _WIN32
-  return _fseeki64(file, offset, whence) == 0;
-#else
-  return fseeko(file, static_cast<off_t>(offset), whence) == 0;
-#endif
-}
-
-std::int64_t Tell(std::FILE* file) {
-#ifdef _WIN32
-  return _ftelli64(file);
-#else
-  return static_cast<std::int64_t>(ftello(file));
-#endif
-}
 
 // Whether the line is a record (answer or quit marker) stamped before `before`.
 bool RecordBefore(const char* line, int length, Timestamp before, StampClock& clock) {
@@ -44,11 +28,11 @@ bool RecordBefore(const char* line, int length, Timestamp before, StampClock& cl
 
 }  // namespace
 
-bool SeekTo(std::FILE* file, std::int64_t offset) { return Seek(file, offset, SEEK_SET); }
+bool SeekTo(std::FILE* file, std::int64_t offset) { return LogFile::Seek(file, offset, SEEK_SET); }
 
 std::int64_t TailStart(std::FILE* file, Timestamp before, StampClock& clock, std::size_t block) {
-  if (!Seek(file, 0, SEEK_END)) return 0;
-  const std::int64_t size = Tell(file);
+  if (!LogFile::Seek(file, 0, SEEK_END)) return 0;
+  const std::int64_t size = LogFile::Tell(file);
   if (size <= 0) return 0;
   if (block < 1) block = 1;
   // Each step looks at the lines that start in [from, scanEnd). It holds
@@ -61,7 +45,7 @@ std::int64_t TailStart(std::FILE* file, Timestamp before, StampClock& clock, std
     std::int64_t from = scanEnd > static_cast<std::int64_t>(block) ? scanEnd - static_cast<std::int64_t>(block) : 0;
     std::int64_t base = from > 0 ? from - 1 : 0;
     std::int64_t dataEnd = scanEnd + reach < size ? scanEnd + reach : size;
-    if (!Seek(file, base, SEEK_SET)) return -1;
+    if (!LogFile::Seek(file, base, SEEK_SET)) return -1;
     std::size_t want = static_cast<std::size_t>(dataEnd - base);
     std::size_t got = std::fread(buffer.data(), 1, want, file);
     if (got < want) {
