@@ -44,7 +44,9 @@ std::int64_t TailStart(std::FILE* file, Timestamp before, StampClock& clock, std
   while (scanEnd > 0) {
     std::int64_t from = scanEnd > static_cast<std::int64_t>(block) ? scanEnd - static_cast<std::int64_t>(block) : 0;
     std::int64_t base = from > 0 ? from - 1 : 0;
-    std::int64_t dataEnd = scanEnd + reach < size ? scanEnd + reach : size;
+    // Compared as a difference: a folder opened as the log reports the
+    // largest size there is, and the sum would overflow.
+    std::int64_t dataEnd = size - scanEnd > reach ? scanEnd + reach : size;
     if (!LogFile::Seek(file, base, SEEK_SET)) return -1;
     std::size_t want = static_cast<std::size_t>(dataEnd - base);
     std::size_t got = std::fread(buffer.data(), 1, want, file);
