@@ -76,10 +76,14 @@ void PromptScheduler::Begin(const char* defaultLogPath, bool quitMarkerDue) {
 
   minutes_ = options.minutes;
   lastCheck_ = options.lastCheck;
+  // The tooltip knows today's answers of the runs before this one.
+  today_.SetInterval(Interval());
+  if (!options.logFileTooLong) SeedFromLog(today_, logPath, now, encoding_);
 
   // A quit time before 1970 has no local time to show, so it gets no marker.
   if (quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0) {
     log_.AppendQuitMarker(options.previousQuitTime);
+    today_.OnQuit(options.previousQuitTime);
     ReportLogState();
   }
   Tick();
