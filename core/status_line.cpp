@@ -147,6 +147,7 @@ void SeedFromLog(TodayTally& tally, const char* logPath, Timestamp now, TextEnco
   std::FILE* file = std::fopen(logPath, "rb");
   if (file == nullptr) return;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  if (!LogTail::IsPlainFile(file)) return;
   std::unique_ptr<TimeZone::Zone> zone = TimeZone::MachineZone();
   TimeZone::LocalClock clock(*zone);
   // Yesterday's answers too: the last one may reach into today, and it is

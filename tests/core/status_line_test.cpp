@@ -188,8 +188,14 @@ TEST(TodayTallyTest, SeedFromLogReplaysTheLogsTail) {
     EXPECT_STREQ(line.today, "1:20");  // 00:00-00:20, 08:00-08:40, 08:40-09:00
   }
 
-  // No log, or an empty one: nothing known, as before any answer.
-  for (const std::string& path : {dir.File("none.log"), std::string()}) {
+  // No log, no name, a folder or a device (which never ends): nothing
+  // known, as before any answer.
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
+  for (const std::string& path : {dir.File("none.log"), std::string(), dir.path(), device}) {
     TodayTally none;
     SeedFromLog(none, path.c_str(), now, TextEncoding::Ansi);
     EXPECT_FALSE(none.At(now).known);
