@@ -205,11 +205,12 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std
 // ------------------------------------------------------------ local clock
 
 namespace {
-// Offsets are at most 25 hours either way, so the readings of one local
-// time lie within this of each other: a reading is trusted only where the
-// window reaches this far on both sides, or a reading just past its edge,
-// under an offset the window has not seen, would be missed.
-constexpr Timestamp kReadingSpread = 50 * 3600;
+// Offsets lie within 25 hours west and 26 east (a rule's within 25 either
+// way), so the readings of one local time lie within this of each other: a
+// reading is trusted only where the window reaches this far on both sides,
+// or a reading just past its edge, under an offset the window has not seen,
+// would be missed.
+constexpr Timestamp kReadingSpread = 51 * 3600;
 constexpr Timestamp kHalfWindow = 5 * kDay;
 }
 
