@@ -1,7 +1,8 @@
 // Time zones: the offset from UTC in force at a real moment, and the local
 // clock built on it (local time of a stamp <-> real elapsed time). A zone is
-// a value: nothing here sets or reads the C library's zone (TZ, tzset), so
-// readers with different zones may run side by side in one process.
+// a value: nothing here sets TZ or asks the C library for local time (its
+// zone is the whole process's), so readers with different zones may run
+// side by side in one process.
 //
 // Where the rules come from:
 //  - a POSIX-style rule ("CET-1CEST,M3.5.0,M10.5.0/3", given by --tz or in

@@ -21,7 +21,7 @@ constexpr const char* kDefaultZoneFolder = "/usr/share/zoneinfo";
 // bound keeps a wrong path (a disk image) from being read whole.
 constexpr off_t kMostZoneFileBytes = 1 << 20;
 
-enum class Load { Loaded, Missing, Failed };
+enum class Load { Loaded, Missing, Unreadable, NoZone };
 
 // A regular file whole: a folder, a device or a pipe is Missing, as it
 // holds no zone (opened without waiting, so a pipe cannot hang us).
@@ -30,7 +30,7 @@ Load ReadFile(const std::string& path, std::string* bytes, std::string* error) {
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return Load::Missing;
     *error = std::strerror(errno);
-    return Load::Failed;
+    return Load::Unreadable;
   }
   struct stat info;
   Load result = Load::Loaded;
@@ -38,7 +38,7 @@ Load ReadFile(const std::string& path, std::string* bytes, std::string* error) {
     result = Load::Missing;
   } else if (info.st_size > kMostZoneFileBytes) {
     *error = "it is too large for a zone file";
-    result = Load::Failed;
+    result = Load::NoZone;
   } else {
     bytes->resize(static_cast<std::size_t>(info.st_size));
     std::size_t size = 0;
@@ -47,7 +47,7 @@ Load ReadFile(const std::string& path, std::string* bytes, std::string* error) {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         *error = std::strerror(errno);
-        result = Load::Failed;
+        result = Load::Unreadable;
         break;
       }
       if (n == 0) break;  // shrank under us: the parser sees what is there
@@ -83,12 +83,20 @@ std::unique_ptr<TimeZone::Zone> ZoneFromFile(const std::string& path, const std:
   Load load = ReadFile(path, &bytes, &why);
   *missing = load == Load::Missing;
   TimeZone::ZoneFile file;
-  if (load == Load::Loaded && !TimeZone::ReadZoneFile(bytes, &file, &why)) load = Load::Failed;
-  if (load != Load::Loaded) {
-    if (load == Load::Failed) *error = what + ": " + path + " is no zone file this program can read: " + why;
-    return nullptr;
+  if (load == Load::Loaded && !TimeZone::ReadZoneFile(bytes, &file, &why)) load = Load::NoZone;
+  switch (load) {
+    case Load::Loaded:
+      return TimeZone::ZoneOfFile(std::move(file), shownName);
+    case Load::Missing:
+      break;
+    case Load::Unreadable:
+      *error = what + ": " + path + " cannot be read: " + why;
+      break;
+    case Load::NoZone:
+      *error = what + ": " + path + " is no zone file this program can read: " + why;
+      break;
   }
-  return TimeZone::ZoneOfFile(std::move(file), shownName);
+  return nullptr;
 }
 
 std::unique_ptr<TimeZone::Zone> Utc() {
