@@ -4,15 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "civil_time.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
+#include "time_zone_system.h"
 
 namespace TimeZone {
 namespace {
@@ -158,66 +152,6 @@ class RuleZone : public Zone {
   Rule rule_;
 };
 
-#ifndef _WIN32
-// The C library's local time: TZ as the user set it, or /etc/localtime.
-class LibraryZone : public Zone {
- public:
-  explicit LibraryZone(std::string name) : name_(std::move(name)) {}
-
-  int OffsetAt(Timestamp utc) const override {
-    std::time_t t = static_cast<std::time_t>(utc);
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) return 0;
-    return static_cast<int>(local.tm_gmtoff);
-  }
-
-  std::string Describe() const override { return name_; }
-
- private:
-  std::string name_;
-};
-
-// The C library takes any name and quietly falls back to UTC for one it
-// has no file for: look for the file first, so a typing error is reported.
-bool ZoneFileExists(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
-  std::string path = name;
-  if (name[0] != '/') {
-    const char* dir = std::getenv("TZDIR");
-    path = std::string(dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo") + "/" + name;
-  }
-  struct stat s;
-  return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
-}
-#else
-// The current rule of the Windows setting, as a POSIX rule: Windows gives the
-// bias and the two change dates in the same month/week/weekday form.
-bool MachineRule(Rule* rule) {
-  TIME_ZONE_INFORMATION info;
-  DWORD kind = GetTimeZoneInformation(&info);
-  if (kind == TIME_ZONE_ID_INVALID) return false;
-  *rule = Rule{};
-  rule->standardName = "local";
-  rule->standardOffset = -static_cast<int>(info.Bias + info.StandardBias) * 60;
-  if (info.DaylightDate.wMonth != 0 && info.StandardDate.wMonth != 0 && info.DaylightDate.wYear == 0) {
-    rule->daylightName = "local summer time";
-    rule->daylightOffset = -static_cast<int>(info.Bias + info.DaylightBias) * 60;
-    auto change = [](const SYSTEMTIME& t) {
-      ChangeDay d{};
-      d.form = ChangeDay::Form::MonthWeekDay;
-      d.month = t.wMonth;
-      d.week = t.wDay;
-      d.weekday = t.wDayOfWeek;
-      d.time = t.wHour * 3600 + t.wMinute * 60 + t.wSecond;
-      return d;
-    };
-    rule->start = change(info.DaylightDate);
-    rule->end = change(info.StandardDate);
-  }
-  return true;
-}
-#endif
-
 }  // namespace
 
 bool ParseRule(std::string_view text, Rule* rule) {
@@ -253,53 +187,18 @@ bool ParseRule(std::string_view text, Rule* rule) {
 std::unique_ptr<Zone> ZoneOfRule(const Rule& rule) { return std::make_unique<RuleZone>(rule); }
 
 std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std::string* notice) {
-  Rule rule;
   std::string name = given;
   bool fromEnvironment = false;
   if (name.empty()) {
     const char* tz = std::getenv("TZ");
-    if (tz != nullptr) name = tz;
-#ifndef _WIN32
-    // Set and empty, TZ is UTC to the C library: said so in the header.
-    if (tz != nullptr && *tz == '\0') name = "UTC0";
-#endif
+    if (tz == nullptr) return TimeZoneSystem::MachineZone(error);
+    name = tz;
     fromEnvironment = true;
   }
   if (name == "UTC" || name == "GMT" || name == "Z") name = "UTC0";
+  Rule rule;
   if (!name.empty() && ParseRule(name, &rule)) return ZoneOfRule(rule);
-#ifdef _WIN32
-  if (!fromEnvironment) {
-    *error = "time zone '" + name +
-             "': this build knows rules, not zone names; give one such as CET-1CEST,M3.5.0,M10.5.0/3";
-    return nullptr;
-  }
-  // TZ that is no rule is left to the Windows setting, as the C runtime's
-  // own reading of such a value is not to be trusted; said, so that nobody
-  // takes the times for those of the zone TZ names.
-  if (!MachineRule(&rule)) {
-    *error = "the Windows time-zone setting cannot be read";
-    return nullptr;
-  }
-  if (!name.empty() && notice != nullptr) {
-    *notice = "TZ '" + name + "' is no rule such as CET-1CEST,M3.5.0,M10.5.0/3; the Windows time-zone setting is used";
-  }
-  return ZoneOfRule(rule);
-#else
-  (void)notice;
-  // The C library reads a TZ it has no file for as UTC without a word:
-  // from the environment as from --tz, such a name is refused.
-  if (!name.empty()) {
-    std::string file = name[0] == ':' ? name.substr(1) : name;
-    if (!ZoneFileExists(file)) {
-      *error = "unknown time zone '" + name + "'" + (fromEnvironment ? " in TZ" : "") +
-               " (neither a zone name nor a rule such as CET-1CEST,M3.5.0,M10.5.0/3)";
-      return nullptr;
-    }
-    if (!fromEnvironment) setenv("TZ", name.c_str(), 1);
-  }
-  tzset();
-  return std::make_unique<LibraryZone>(name.empty() ? "the system's local time" : name);
-#endif
+  return TimeZoneSystem::NamedZone(name, fromEnvironment, error, notice);
 }
 
 namespace {
@@ -337,11 +236,12 @@ std::unique_ptr<Zone> MachineZone() {
 // ------------------------------------------------------------ local clock
 
 namespace {
-// Offsets are at most 25 hours either way, so the readings of one local
-// time lie within this of each other: a reading is trusted only where the
-// window reaches this far on both sides, or a reading just past its edge,
-// under an offset the window has not seen, would be missed.
-constexpr Timestamp kReadingSpread = 50 * 3600;
+// Offsets lie within 25 hours west and 26 east (a rule's within 25 either
+// way), so the readings of one local time lie within this of each other: a
+// reading is trusted only where the window reaches this far on both sides,
+// or a reading just past its edge, under an offset the window has not seen,
+// would be missed.
+constexpr Timestamp kReadingSpread = 51 * 3600;
 constexpr Timestamp kHalfWindow = 5 * kDay;
 }
 

@@ -1,14 +1,17 @@
 // Time zones: the offset from UTC in force at a real moment, and the local
-// clock built on it (local time of a stamp <-> real elapsed time).
+// clock built on it (local time of a stamp <-> real elapsed time). A zone is
+// a value: nothing here sets TZ or asks the C library for local time (its
+// zone is the whole process's), so readers with different zones may run
+// side by side in one process.
 //
 // Where the rules come from:
 //  - a POSIX-style rule ("CET-1CEST,M3.5.0,M10.5.0/3", given by --tz or in
 //    TZ) is evaluated here, the same way on every build;
-//  - a zone name ("Europe/Berlin") goes to the C library's zone database on
-//    Linux; Windows has no such database in its C runtime, so there a name
-//    is refused with a message that asks for a rule;
-//  - nothing given: the machine's setting (the C library's local time on
-//    Linux, GetTimeZoneInformation's current rule on Windows).
+//  - a zone name ("Europe/Berlin") is read from the zone database's file
+//    on Linux (time_zone_posix.cpp); Windows has no such database, so there
+//    a name is refused with a message that asks for a rule;
+//  - nothing given: the machine's setting (/etc/localtime on Linux,
+//    GetTimeZoneInformation's current rule on Windows).
 #pragma once
 #include <memory>
 #include <string>
@@ -55,10 +58,34 @@ bool ParseRule(std::string_view text, Rule* rule);
 
 std::unique_ptr<Zone> ZoneOfRule(const Rule& rule);
 
+// A zone file of the database (TZif, RFC 8536, versions 1 to 4), as the
+// offsets it gives: from its 64-bit data from version 2 on, else its 32-bit
+// data. Leap-second records are skipped.
+struct ZoneFile {
+  std::vector<Timestamp> changes;  // the transitions, strictly ascending
+  std::vector<int> offsets;        // in force from each transition on
+  int firstOffset = 0;             // before the first (the file's type 0)
+  bool hasRule = false;            // the footer's rule, from the last
+  Rule rule{};                     // transition on (or always, with none)
+};
+
+// False, with the reason in `error` ("it ends inside its transition
+// data"), for bytes that are no such file or are damaged.
+bool ReadZoneFile(std::string_view bytes, ZoneFile* file, std::string* error);
+
+// `name` is what Describe() gives.
+std::unique_ptr<Zone> ZoneOfFile(ZoneFile file, std::string name);
+
 // The zone for `name` (--tz; empty: TZ, else the machine's). Null, with a
 // one-line `error`, when the name (or TZ) is neither a rule nor a zone this
-// build knows. On Windows a TZ that is no rule gives the machine's zone and
-// a `notice` saying so.
+// build knows, or its file is damaged. On Windows a TZ that is no rule gives
+// the machine's zone and a `notice` saying so.
+//
+// On Linux TZ is read as the C library reads it: set and empty is UTC, a
+// leading ':' is dropped, a name starting with '/' is that file, any other
+// name is looked for under $TZDIR, else /usr/share/zoneinfo. A relative
+// name never leaves that folder: one with a ".." part is refused. A rule is
+// tried before a file, for --tz and TZ alike.
 std::unique_ptr<Zone> MakeZone(const std::string& name, std::string* error, std::string* notice = nullptr);
 
 // The zone the log's stamps are written in: the C runtime's local time (TZ

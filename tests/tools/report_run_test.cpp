@@ -705,4 +705,41 @@ TEST_F(ReportRunTest, JsonCarriesTheTotalsAndTheStretches) {
   }
 }
 
+#ifndef _WIN32
+// A zone by name (Linux): the zone database's file gives the offsets of the
+// stamps, and the header names the zone, as it always did.
+TEST_F(ReportRunTest, ZoneByNameReadsTheStampsInThatZone) {
+  const std::string log = Answer("Sun Mar 29 01:30:00 2026", "Mail") + Answer("Sun Mar 29 03:10:00 2026", "Coding") +
+                          Quit("Sun Mar 29 04:00:00 2026") + Answer("Sun Oct 25 02:30:00 2026", "A") +
+                          Answer("Sun Oct 25 02:10:00 2026", "B") + Quit("Sun Oct 25 03:00:00 2026");
+  Outcome text = Run(log, {"--tz", "Europe/Berlin", "-f", "text", "--color", "never"});
+  ASSERT_EQ(text.status, kExitOk) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out,
+            "VEK report: everything\n"
+            "log " + Log() + ", times in Europe/Berlin\n"
+            "an answer counts until the next record, at most 1:05 (interval 1:00 and grace 0:05)\n"
+            "\n"
+            "Answer           Time   Share\n"
+            "B                0:50   27.8%  \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u258d\n"
+            "Coding           0:50   27.8%  \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u258d\n"
+            "A                0:40   22.2%  \u2588\u2588\u2588\u2588\u2588\u2588\u258b\n"
+            "Mail             0:40   22.2%  \u2588\u2588\u2588\u2588\u2588\u2588\u258b\n"
+            "-----------------------------\n"
+            "Tracked          3:00\n"
+            "Unanswered       0:00\n"
+            "Not running   5038:30\n");
+  Outcome spring = Run(log, {"--tz", "Europe/Berlin", "--timeline", "--from", "2026-03-29", "--to", "2026-03-29"});
+  EXPECT_EQ(spring.out, Csv({"start,end,seconds,kind,answer",
+                             "2026-03-29T01:30:00+01:00,2026-03-29T03:10:00+02:00,2400,answer,Mail",
+                             "2026-03-29T03:10:00+02:00,2026-03-29T04:00:00+02:00,3000,answer,Coding",
+                             "2026-03-29T04:00:00+02:00,2026-03-30T00:00:00+02:00,72000,not running,"}));
+  Outcome autumn = Run(log, {"--tz", "Europe/Berlin", "--timeline", "--from", "2026-10-25", "--to", "2026-10-25"});
+  EXPECT_EQ(autumn.out, Csv({"start,end,seconds,kind,answer",
+                             "2026-10-25T00:00:00+02:00,2026-10-25T02:30:00+02:00,9000,not running,",
+                             "2026-10-25T02:30:00+02:00,2026-10-25T02:10:00+01:00,2400,answer,A",
+                             "2026-10-25T02:10:00+01:00,2026-10-25T03:00:00+01:00,3000,answer,B"}));
+}
+#endif
+
 }  // namespace
