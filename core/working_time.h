@@ -43,11 +43,12 @@ constexpr const char* kWorkHours = "WorkHours";
 // Bit (1 << weekday), weekday 0 = Sunday as in CivilTime.
 constexpr unsigned kEveryDay = 0x7F;
 constexpr int kMinutesPerDay = 24 * 60;
-// More ranges than fit in a value of section "VEK" written plainly.
+// Twenty ranges: their canonical text still fits in a value of "VEK".
 constexpr int kMostRanges = 20;
 
 // Minutes after the local midnight of the day it belongs to;
-// 0 <= from < kMinutesPerDay, from < to < from + kMinutesPerDay.
+// 0 <= from < kMinutesPerDay, from < to < from + kMinutesPerDay, except for
+// the whole day, 00:00-24:00 (0, kMinutesPerDay).
 struct Range {
   int from;
   int to;
