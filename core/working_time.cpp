@@ -130,7 +130,8 @@ std::vector<Span> Spans(const Rules& rules, TimeZone::LocalClock& clock, std::in
     if ((rules.days & (1u << CivilTime::WeekdayOfDays(day))) == 0) continue;
     for (int i = 0; i < rules.hours.count; ++i) {
       const Range& r = rules.hours.ranges[i];
-      Span span{FirstReaching(clock, day * kDay + r.from * 60), FirstReaching(clock, day * kDay + r.to * 60), day};
+      Span span{FirstReaching(clock, day * kDay + r.from * 60),
+                FirstReaching(clock, day * kDay + r.to * 60), day};
       if (span.from < span.to) spans.push_back(span);
     }
   }
