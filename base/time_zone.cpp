@@ -118,15 +118,14 @@ std::int64_t ChangeDate(const ChangeDay& d, int year) {
   return january1;
 }
 
+// "+01:00", or "+05:45:30" with seconds; by hand, not with snprintf, as
+// VEK.EXE links the zones and mingw's printf is larger than the program.
 std::string FormatOffset(int east) {
-  char text[16];
   int a = east < 0 ? -east : east;
-  if (a % 60 != 0) {
-    std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", east < 0 ? '-' : '+', a / 3600,
-                  a / 60 % 60, a % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%c%02d:%02d", east < 0 ? '-' : '+', a / 3600, a / 60 % 60);
-  }
+  auto twoDigits = [](int n) { return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; };
+  std::string text = (east < 0 ? "-" : "+") + (a / 3600 >= 100 ? std::to_string(a / 3600) : twoDigits(a / 3600)) +
+                     ":" + twoDigits(a / 60 % 60);
+  if (a % 60 != 0) text += ":" + twoDigits(a % 60);
   return text;
 }
 
@@ -301,6 +300,38 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std
   tzset();
   return std::make_unique<LibraryZone>(name.empty() ? "the system's local time" : name);
 #endif
+}
+
+namespace {
+// The runtime's local time, asked for each offset the clock surveys.
+class RuntimeZone : public Zone {
+ public:
+  int OffsetAt(Timestamp utc) const override {
+    std::tm local{};
+#ifdef _WIN32
+    __time64_t t = utc;
+    std::tm* converted = _localtime64(&t);  // null before 1970
+    if (converted == nullptr) return 0;
+    local = *converted;
+#else
+    std::time_t t = static_cast<std::time_t>(utc);
+    if (localtime_r(&t, &local) == nullptr) return 0;
+#endif
+    CivilTime::Moment m{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec};
+    return static_cast<int>(CivilTime::LocalSeconds(m) - utc);
+  }
+  std::string Describe() const override { return "the machine's local time"; }
+};
+}  // namespace
+
+std::unique_ptr<Zone> MachineZone() {
+#ifdef _WIN32
+  _tzset();
+#else
+  tzset();
+#endif
+  return std::make_unique<RuntimeZone>();
 }
 
 // ------------------------------------------------------------ local clock
