@@ -17,6 +17,7 @@
 #include "activity_log.h"
 #include "prompt_scheduler.h"
 #include "settings_file.h"
+#include "status_line.h"
 #include "xdg_files.h"
 
 namespace {
@@ -41,10 +42,10 @@ QLabel* ProblemLabel(const char* name) {
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
-// "H:MM", as the rows' times are written.
-QString HoursAndMinutes(Timestamp seconds) {
-  const Timestamp minutes = seconds / 60;
-  return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+QString HoursMinutes(Timestamp seconds) {
+  char text[kHoursMinutesSize];
+  FormatHoursMinutes(seconds, text);
+  return QString::fromLatin1(text);
 }
 
 // The local date of a moment, in the zone the process runs in, which is
@@ -66,7 +67,9 @@ SummaryWindow::SummaryWindow(const PromptScheduler& scheduler, Clock& clock,
       tracked_(new QLabel),
       message_(new QLabel),
       openReport_(new QPushButton(tr("&Open report"))),
-      reportMessage_(ProblemLabel("reportMessage")) {
+      reportMessage_(ProblemLabel("reportMessage")),
+      // The zone the log's stamps are written in.
+      zone_(TimeZone::MachineZone()) {
   setWindowTitle(tr("VEK summary"));
   setObjectName(QStringLiteral("summary"));
   today_->setObjectName(QStringLiteral("today"));
@@ -118,10 +121,6 @@ SummaryWindow::SummaryWindow(const PromptScheduler& scheduler, Clock& clock,
   layout->addLayout(buttons);
   resize(kWidth, kHeight);
 
-  std::string error;
-  zone_ = TimeZone::MakeZone(std::string(), &error);
-  if (!zone_) zoneProblem_ = QString::fromStdString(error);
-
   connect(today_, &QRadioButton::toggled, this, &SummaryWindow::OnSpanToggled);
   connect(openReport_, &QPushButton::clicked, this, &SummaryWindow::OnOpenReport);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -155,48 +154,42 @@ void SummaryWindow::ShowSpan(Summary::Span span) {
 void SummaryWindow::Refresh() {
   const int current = rows_->indexOfTopLevelItem(rows_->currentItem());
   rows_->clear();
+  const Summary::Request request = {ActivityLog::Path(), CurrentSpan(), clock_.Now(),
+                                    scheduler_.Interval(), zone_.get()};
+  const Summary::Result result = Summary::Read(request);
+  for (const Summary::Row& row : result.rows) {
+    auto* item = new QTreeWidgetItem(rows_);
+    switch (row.kind) {
+      case Summary::Row::Kind::Answer: item->setText(kAnswerColumn, QString::fromUtf8(row.answer.c_str())); break;
+      case Summary::Row::Kind::Unanswered: item->setText(kAnswerColumn, tr("Unanswered")); break;
+      case Summary::Row::Kind::NotRunning: item->setText(kAnswerColumn, tr("Not running")); break;
+    }
+    item->setText(kTimeColumn, Latin1(row.time));
+    item->setText(kShareColumn, Latin1(row.share));
+    item->setTextAlignment(kTimeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(kShareColumn, Qt::AlignRight | Qt::AlignVCenter);
+    if (row.kind != Summary::Row::Kind::Answer) {
+      QFont font = item->font(kAnswerColumn);
+      font.setItalic(true);
+      item->setFont(kAnswerColumn, font);
+    }
+  }
+  const QDate first = LocalDate(result.from);
+  const QDate last = LocalDate(result.to - 1);
+  const QLocale locale;
+  range_->setText(first == last ? locale.toString(first, QLocale::LongFormat)
+                                : tr("%1 to %2").arg(locale.toString(first, QLocale::ShortFormat),
+                                                     locale.toString(last, QLocale::ShortFormat)));
+  tracked_->setText(tr("Tracked: %1").arg(HoursMinutes(result.tracked)));
   QString message;
-  if (!zone_) {
-    message = tr("The time zone is not known: %1").arg(zoneProblem_);
-    range_->clear();
-    tracked_->clear();
-  } else {
-    const Summary::Request request = {ActivityLog::Path(), CurrentSpan(), clock_.Now(),
-                                      scheduler_.Interval(), zone_.get()};
-    const Summary::Result result = Summary::Read(request);
-    for (const Summary::Row& row : result.rows) {
-      auto* item = new QTreeWidgetItem(rows_);
-      switch (row.kind) {
-        case Summary::Row::Kind::Answer: item->setText(kAnswerColumn, QString::fromUtf8(row.answer.c_str())); break;
-        case Summary::Row::Kind::Unanswered: item->setText(kAnswerColumn, tr("Unanswered")); break;
-        case Summary::Row::Kind::NotRunning: item->setText(kAnswerColumn, tr("Not running")); break;
-      }
-      item->setText(kTimeColumn, Latin1(row.time));
-      item->setText(kShareColumn, Latin1(row.share));
-      item->setTextAlignment(kTimeColumn, Qt::AlignRight | Qt::AlignVCenter);
-      item->setTextAlignment(kShareColumn, Qt::AlignRight | Qt::AlignVCenter);
-      if (row.kind != Summary::Row::Kind::Answer) {
-        QFont font = item->font(kAnswerColumn);
-        font.setItalic(true);
-        item->setFont(kAnswerColumn, font);
-      }
-    }
-    const QDate first = LocalDate(result.from);
-    const QDate last = LocalDate(result.to - 1);
-    const QLocale locale;
-    range_->setText(first == last ? locale.toString(first, QLocale::LongFormat)
-                                  : tr("%1 to %2").arg(locale.toString(first, QLocale::ShortFormat),
-                                                       locale.toString(last, QLocale::ShortFormat)));
-    tracked_->setText(tr("Tracked: %1").arg(HoursAndMinutes(result.tracked)));
-    switch (result.status) {
-      case Summary::Result::Status::NoLog: message = tr("Nothing is logged yet."); break;
-      case Summary::Result::Status::CannotRead:
-        message = tr("The log cannot be read: %1").arg(QFile::decodeName(ActivityLog::Path()));
-        break;
-      case Summary::Result::Status::Ok:
-        if (result.rows.empty()) message = tr("Nothing is logged for this time yet.");
-        break;
-    }
+  switch (result.status) {
+    case Summary::Result::Status::NoLog: message = tr("Nothing is logged yet."); break;
+    case Summary::Result::Status::CannotRead:
+      message = tr("The log cannot be read: %1").arg(QFile::decodeName(ActivityLog::Path()));
+      break;
+    case Summary::Result::Status::Ok:
+      if (result.rows.empty()) message = tr("Nothing is logged for this time yet.");
+      break;
   }
   message_->setText(message);
   message_->setVisible(!message.isEmpty());

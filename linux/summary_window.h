@@ -57,8 +57,6 @@ class SummaryWindow : public QDialog {
   const PromptScheduler& scheduler_;
   Clock& clock_;
   QString reportProgram_;
-  std::unique_ptr<TimeZone::Zone> zone_;
-  QString zoneProblem_;
   QRadioButton* today_;
   QRadioButton* week_;
   QLabel* range_;
@@ -67,6 +65,7 @@ class SummaryWindow : public QDialog {
   QLabel* message_;
   QPushButton* openReport_;
   QLabel* reportMessage_;
+  std::unique_ptr<TimeZone::Zone> zone_;
   QProcess* report_ = nullptr;  // while vek-report writes a page
   QString page_;
 };

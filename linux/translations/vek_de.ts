@@ -192,10 +192,6 @@
         <translation>Wohin die Zeit ging</translation>
     </message>
     <message>
-        <source>The time zone is not known: %1</source>
-        <translation>Die Zeitzone ist nicht bekannt: %1</translation>
-    </message>
-    <message>
         <source>Unanswered</source>
         <translation>Unbeantwortet</translation>
     </message>

@@ -39,6 +39,7 @@
 #include "prompt_scheduler.h"
 #include "settings_file.h"
 #include "single_instance.h"
+#include "status_line.h"
 #include "summary.h"
 #include "summary_window.h"
 #include "test_support.h"
@@ -735,8 +736,7 @@ class DesktopTest : public QObject {
   // The rows the core gives for the scheduler's log and `interval`, as the
   // window should show them.
   QStringList CoreRows(Summary::Span span, Timestamp interval, QString* tracked) {
-    std::string error;
-    std::unique_ptr<TimeZone::Zone> zone = TimeZone::MakeZone(std::string(), &error);
+    std::unique_ptr<TimeZone::Zone> zone = TimeZone::MachineZone();
     const Summary::Request request = {ActivityLog::Path(), span, clock_.now, interval, zone.get()};
     const Summary::Result result = Summary::Read(request);
     QStringList rows;
@@ -746,8 +746,9 @@ class DesktopTest : public QObject {
       if (row.kind == Summary::Row::Kind::NotRunning) name = "Not running";
       rows << name + '|' + row.time.c_str() + '|' + row.share.c_str();
     }
-    const Timestamp minutes = result.tracked / 60;
-    *tracked = QString("Tracked: %1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
+    char total[kHoursMinutesSize];
+    FormatHoursMinutes(result.tracked, total);
+    *tracked = QString("Tracked: ") + total;
     return rows;
   }
 
