@@ -55,10 +55,12 @@ class PromptScheduler {
   const SettingsFile& Settings() const { return settings_; }
   // The log the records go to, and what waits for it.
   const ActivityLog& Log() const { return log_; }
+  // Seconds between questions, as the settings gave them: what a summary
+  // of the log limits each answer by.
+  Timestamp Interval() const;
 
  private:
   void Begin(const char* defaultLogPath, bool quitMarkerDue);
-  Timestamp Interval() const;
   bool IntervalRunOut(Timestamp now) const;
   void TakeFutureMarksAsNow(Timestamp now);
   PromptRequest Request(PromptOrigin origin) const;

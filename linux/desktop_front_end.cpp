@@ -61,6 +61,9 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
   // socket being read) is over before the prompt's modal loop begins.
   connect(&tray_, &TrayIcon::Clicked, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
+  connect(&tray_, &TrayIcon::TodayRequested, this, &DesktopFrontEnd::OnToday,
+          Qt::QueuedConnection);
+  connect(&tray_, &TrayIcon::WeekRequested, this, &DesktopFrontEnd::OnWeek, Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OptionsRequested, this, &DesktopFrontEnd::OnOptions,
           Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OpenLogFolderRequested, this, &DesktopFrontEnd::OnOpenLogFolder);
@@ -149,6 +152,8 @@ void DesktopFrontEnd::ShowWaitingRecords(int count) {
 void DesktopFrontEnd::ShowStatus(const StatusLine& status) {
   status_ = status;
   tray_.ShowTip(TipText(status_, waiting_));
+  // At each tick and after each answer, as the log grows.
+  if (summary_ && summary_->isVisible()) summary_->Refresh();
 }
 
 void DesktopFrontEnd::ReportSettingsUnsaved(const char* settingsPath) {
@@ -170,8 +175,18 @@ void DesktopFrontEnd::OnTick() { scheduler_.Tick(); }
 
 void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnRequest); }
 
-// The desktop's file manager (xdg-open); it tells the user itself when the
-// folder cannot be shown. No log path (a LogFile too long), no folder.
+void DesktopFrontEnd::OnToday() { ShowSummary(Summary::Span::Today); }
+
+void DesktopFrontEnd::OnWeek() { ShowSummary(Summary::Span::ThisWeek); }
+
+void DesktopFrontEnd::ShowSummary(Summary::Span span) {
+  if (!summary_) {
+    summary_ = std::make_unique<SummaryWindow>(scheduler_, clock_,
+                                               SummaryWindow::FindReportProgram());
+  }
+  summary_->ShowSpan(span);
+}
+
 // One options dialog at a time; the tick goes on while it is open.
 void DesktopFrontEnd::OnOptions() {
   if (optionsOpen_) return;
@@ -180,6 +195,8 @@ void DesktopFrontEnd::OnOptions() {
   optionsOpen_ = false;
 }
 
+// The desktop's file manager (xdg-open); it tells the user itself when the
+// folder cannot be shown. No log path (a LogFile too long), no folder.
 void DesktopFrontEnd::OnOpenLogFolder() {
   const QString log = QString::fromUtf8(scheduler_.Log().Path());
   if (log.isEmpty()) return;

@@ -7,12 +7,15 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 #include "case_fold.h"
 #include "front_end.h"
 #include "prompt_scheduler.h"
 #include "session_end.h"
 #include "single_instance.h"
+#include "summary.h"
+#include "summary_window.h"
 #include "tray_icon.h"
 
 class DesktopFrontEnd : public QObject, public FrontEnd {
@@ -60,6 +63,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
  private slots:
   void OnTick();
   void OnPromptRequested();
+  void OnToday();
+  void OnWeek();
   void OnOptions();
   void OnOpenLogFolder();
   void OnQuit();
@@ -75,6 +80,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
     Timestamp Now() override;
   };
 
+  void ShowSummary(Summary::Span span);
+
   SingleInstance& instance_;
   SystemClock clock_;
   PromptScheduler scheduler_;
@@ -85,6 +92,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   QTimer tick_;
   QTimer trayGrace_;
   QByteArray defaultLogPath_;
+  // Made when first asked for, then shown again: one for the run.
+  std::unique_ptr<SummaryWindow> summary_;
   bool optionsOpen_ = false;
   bool restartPending_ = false;
   bool stopping_ = false;

@@ -1,10 +1,13 @@
 # Where the program's files go (cmake --install, and the .deb CPack builds
-# from the same rules): the binary, the translations, the launcher and the
+# from the same rules): the binary and vek-report beside it (the summary
+# window's "Open report" runs it), the translations, the launcher and the
 # icons of the hicolor theme. Everything is in component "desktop", so the
 # package holds the program and nothing else of the build.
 include(GNUInstallDirs)
 
 install(TARGETS vek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
+# By its file: tools/ is added after this folder.
+install(PROGRAMS $<TARGET_FILE:vek-report> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
 install(FILES ${vek_qm_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/vek/translations
         COMPONENT desktop)
 install(FILES vek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)

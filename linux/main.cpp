@@ -52,17 +52,10 @@ int main(int argc, char** argv) {
   const FilePlaces::XdgEnvironment environment = XdgFiles::Environment();
   // Only another running copy ends this start; without a safe folder for
   // the lock the program runs on, and says so once.
-  FilePlaces::InstancePlace instancePlace = FilePlaces::SingleInstanceFolder(environment);
+  FilePlaces::InstancePlace instancePlace;
   QString unreachable;
-  bool instanceFolder = XdgFiles::PrepareInstanceFolder(instancePlace, &unreachable);
-  if (!instanceFolder && !instancePlace.ownFolder) {
-    // A $XDG_RUNTIME_DIR that is not this user's (kept across su): VEK's
-    // own folder serves as well.
-    FilePlaces::XdgEnvironment withoutRuntime = environment;
-    withoutRuntime.runtimeDir = nullptr;
-    instancePlace = FilePlaces::SingleInstanceFolder(withoutRuntime);
-    instanceFolder = XdgFiles::PrepareInstanceFolder(instancePlace, &unreachable);
-  }
+  const bool instanceFolder =
+      XdgFiles::ChoosePrivateFolder(environment, &instancePlace, &unreachable);
   SingleInstance instance(instanceFolder ? QFile::decodeName(instancePlace.folder) : QString());
   if (!instance.Claim()) {
     if (instance.HandOver()) return 0;

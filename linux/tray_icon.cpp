@@ -86,6 +86,8 @@ TrayIcon::TrayIcon()
       // Asked before the icon exists, exactly when Qt makes its own choice.
       hostAtStart_(StatusNotifierHostRegistered()),
       askNow_(menu_.addAction(tr("&Ask now"))),
+      today_(menu_.addAction(tr("&Today"))),
+      week_(menu_.addAction(tr("This &week"))),
       options_(nullptr),
       autostart_(nullptr),
       openFolder_(nullptr),
@@ -106,6 +108,8 @@ TrayIcon::TrayIcon()
 
   connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
   connect(askNow_, &QAction::triggered, this, &TrayIcon::Clicked);
+  connect(today_, &QAction::triggered, this, &TrayIcon::TodayRequested);
+  connect(week_, &QAction::triggered, this, &TrayIcon::WeekRequested);
   connect(options_, &QAction::triggered, this, &TrayIcon::OptionsRequested);
   connect(autostart_, &QAction::toggled, this, &TrayIcon::OnAutostartToggled);
   connect(openFolder_, &QAction::triggered, this, &TrayIcon::OpenLogFolderRequested);
@@ -125,16 +129,12 @@ TrayIcon::TrayIcon()
 
 void TrayIcon::ShowBusyIcon() {
   icon_.setIcon(busy_);
-  askNow_->setEnabled(false);
-  options_->setEnabled(false);
-  quit_->setEnabled(false);
+  for (QAction* action : {askNow_, today_, week_, options_, quit_}) action->setEnabled(false);
 }
 
 void TrayIcon::ShowNormalIcon() {
   icon_.setIcon(normal_);
-  askNow_->setEnabled(true);
-  options_->setEnabled(true);
-  quit_->setEnabled(true);
+  for (QAction* action : {askNow_, today_, week_, options_, quit_}) action->setEnabled(true);
 }
 
 void TrayIcon::ShowTip(const QString& text) { icon_.setToolTip(text); }

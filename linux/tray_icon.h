@@ -1,8 +1,10 @@
 // TrayIcon: the stopwatch in the desktop's tray, tooltip "VEK", grey while
 // a prompt is open. A left click asks for the prompt; its menu (a right
-// click) asks now, opens the options, switches the start at log-in on and off, opens the log's
-// folder and quits. While a prompt is open, that prompt answers for "Ask
-// now" and "Quit", so they are grey.
+// click) asks now, shows the summary of today or of this week, opens the
+// options, switches the start at log-in on and off, opens the log's folder
+// and quits. While a prompt is open, that prompt answers for "Ask now" and
+// "Quit", so they are grey, and so are the windows it would keep from
+// taking input.
 //
 // Qt speaks both kinds of tray: a StatusNotifierItem host on D-Bus when one
 // is registered as the icon is made, else the X11 tray, which it also joins
@@ -40,6 +42,8 @@ class TrayIcon : public QObject {
 
  signals:
   void Clicked();  // a left click, or "Ask now"
+  void TodayRequested();
+  void WeekRequested();
   void OptionsRequested();
   void OpenLogFolderRequested();
   void QuitRequested();
@@ -56,6 +60,8 @@ class TrayIcon : public QObject {
   bool hostAtStart_;
   QMenu menu_;
   QAction* askNow_;
+  QAction* today_;
+  QAction* week_;
   QAction* options_;
   QAction* autostart_;
   QAction* openFolder_;

@@ -72,4 +72,17 @@ bool PrepareInstanceFolder(const FilePlaces::InstancePlace& place, QString* prob
   return true;
 }
 
+bool ChoosePrivateFolder(const FilePlaces::XdgEnvironment& environment,
+                         FilePlaces::InstancePlace* place, QString* problem) {
+  *place = FilePlaces::SingleInstanceFolder(environment);
+  if (PrepareInstanceFolder(*place, problem)) return true;
+  if (place->ownFolder) return false;
+  // A $XDG_RUNTIME_DIR that is not this user's (kept across su): VEK's own
+  // folder serves as well.
+  FilePlaces::XdgEnvironment withoutRuntime = environment;
+  withoutRuntime.runtimeDir = nullptr;
+  *place = FilePlaces::SingleInstanceFolder(withoutRuntime);
+  return PrepareInstanceFolder(*place, problem);
+}
+
 }  // namespace XdgFiles

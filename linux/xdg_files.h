@@ -25,4 +25,10 @@ bool MakeFolderFor(const char* path);
 // safe to use.
 bool PrepareInstanceFolder(const FilePlaces::InstancePlace& place, QString* problem);
 
+// The folder for this user's own files of a run (the lock, the socket, the
+// report's pages): $XDG_RUNTIME_DIR when it is safe to use, else VEK's own
+// folder in the cache home. False, with why in `problem`, when neither is.
+bool ChoosePrivateFolder(const FilePlaces::XdgEnvironment& environment,
+                         FilePlaces::InstancePlace* place, QString* problem);
+
 }  // namespace XdgFiles

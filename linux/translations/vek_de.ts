@@ -154,10 +154,113 @@
     </message>
 </context>
 <context>
+    <name>SummaryWindow</name>
+    <message>
+        <source>&amp;Today</source>
+        <translation>&amp;Heute</translation>
+    </message>
+    <message>
+        <source>This &amp;week</source>
+        <translation>Diese &amp;Woche</translation>
+    </message>
+    <message>
+        <source>&amp;Open report</source>
+        <translation>&amp;Bericht öffnen</translation>
+    </message>
+    <message>
+        <source>VEK summary</source>
+        <translation>VEK-Übersicht</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>Where the time went</source>
+        <translation>Wohin die Zeit ging</translation>
+    </message>
+    <message>
+        <source>Unanswered</source>
+        <translation>Unbeantwortet</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>VEK lief nicht</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>Tracked: %1</source>
+        <translation>Erfasst: %1</translation>
+    </message>
+    <message>
+        <source>Nothing is logged yet.</source>
+        <translation>Noch ist nichts protokolliert.</translation>
+    </message>
+    <message>
+        <source>The log cannot be read: %1</source>
+        <translation>Das Protokoll kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Nothing is logged for this time yet.</source>
+        <translation>Für diese Zeit ist noch nichts protokolliert.</translation>
+    </message>
+    <message>
+        <source>The report needs vek-report, which is not installed beside vek (in %1).</source>
+        <translation>Für den Bericht braucht es vek-report, das nicht neben vek installiert ist (in %1).</translation>
+    </message>
+    <message>
+        <source>VEK has no log to report on.</source>
+        <translation>VEK hat kein Protokoll für einen Bericht.</translation>
+    </message>
+    <message>
+        <source>There is no private folder for the report&apos;s page: %1</source>
+        <translation>Für die Seite des Berichts gibt es keinen eigenen Ordner: %1</translation>
+    </message>
+    <message>
+        <source>vek-report stopped before the report was made.</source>
+        <translation>vek-report endete, bevor der Bericht fertig war.</translation>
+    </message>
+    <message>
+        <source>vek-report could not make the report (exit status %1):</source>
+        <translation>vek-report konnte den Bericht nicht erstellen (Exit-Status %1):</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened. The report is here:</source>
+        <translation>Es ließ sich kein Webbrowser öffnen. Der Bericht liegt hier:</translation>
+    </message>
+    <message>
+        <source>vek-report could not be started: %1</source>
+        <translation>vek-report konnte nicht gestartet werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <source>&amp;Ask now</source>
         <translation>&amp;Jetzt fragen</translation>
+    </message>
+    <message>
+        <source>&amp;Today</source>
+        <translation>&amp;Heute</translation>
+    </message>
+    <message>
+        <source>This &amp;week</source>
+        <translation>Diese &amp;Woche</translation>
     </message>
     <message>
         <source>O&amp;ptions…</source>

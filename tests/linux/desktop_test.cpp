@@ -2,14 +2,19 @@
 // prompt dialog driven through the real scheduler (so every check sees what
 // the core wrote), the UTF-8 cut of the answer, the single-instance hand-over
 // and its stale lock, the folders of the files and of the single instance,
-// and the autostart entry.
+// the autostart entry, and the summary window with its report.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeWidget>
+#include <QUrl>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -32,6 +39,9 @@
 #include "prompt_scheduler.h"
 #include "settings_file.h"
 #include "single_instance.h"
+#include "status_line.h"
+#include "summary.h"
+#include "summary_window.h"
 #include "test_support.h"
 #include "text.h"
 #include "xdg_files.h"
@@ -97,6 +107,39 @@ bool Live(PromptDialog& d) {
 void EndGuard(PromptDialog& d) {
   Guard(d)->start(0);
   QTRY_VERIFY(Live(d));
+}
+
+// What the window hands to the desktop to open, instead of a browser.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.append(url); }
+};
+
+// A stand-in for vek-report: `body` runs with the arguments it was given.
+QString FakeReport(const QString& folder, const QByteArray& body) {
+  const QString path = folder + "/vek-report";
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write("#!/bin/sh\n" + body);
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+// The window's rows, one "answer|time|share" each.
+QStringList Rows(SummaryWindow& w) {
+  QStringList rows;
+  auto* tree = w.findChild<QTreeWidget*>("rows");
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = tree->topLevelItem(i);
+    rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+  }
+  return rows;
 }
 
 }  // namespace
@@ -668,6 +711,202 @@ class DesktopTest : public QObject {
     QVERIFY(Autostart::SetOn(false, "/opt/my apps/vek"));
     QVERIFY(!Autostart::IsOn());
     QVERIFY(Autostart::SetOn(false, "/opt/my apps/vek"));  // already off
+  }
+
+  // ---------------------------------------------------------- summary
+
+  // A day of the log: an answer whose next one came after more than the
+  // interval (unanswered time), a quit marker (not running), an answer
+  // beyond ASCII, and the last answer, running up to now (09:30).
+  void WriteDayLog() {
+    std::string log;
+    auto record = [&](Timestamp moment, const char* answer) {
+      char stamp[ActivityLog::kStampLength + 1];
+      ActivityLog::FormatTimeStamp(moment, stamp);
+      log += std::string(stamp) + "\t" + answer + "\r\n";
+    };
+    const Timestamp h = 3600, m = 60;
+    record(clock_.now - 4 * h, "Early mail");
+    record(clock_.now - 150 * m, "Programming");
+    record(clock_.now - 90 * m, "K\xC3\xA4se kaufen");
+    record(clock_.now - 60 * m, "-quit-");
+    log += "\r\n";
+    record(clock_.now - 40 * m, "Programming");
+    test_support::WriteBytes(log_.toStdString(), log);
+  }
+
+  // The rows the core gives for the scheduler's log and `interval`, as the
+  // window should show them.
+  QStringList CoreRows(Summary::Span span, Timestamp interval, QString* tracked) {
+    std::unique_ptr<TimeZone::Zone> zone = TimeZone::MachineZone();
+    const Summary::Request request = {scheduler_->Log().Path(), span, clock_.now, interval, zone.get()};
+    const Summary::Result result = Summary::Read(request);
+    QStringList rows;
+    for (const Summary::Row& row : result.rows) {
+      QString name = QString::fromUtf8(row.answer.c_str());
+      if (row.kind == Summary::Row::Kind::Unanswered) name = "Unanswered";
+      if (row.kind == Summary::Row::Kind::NotRunning) name = "Not running";
+      rows << name + '|' + row.time.c_str() + '|' + row.share.c_str();
+    }
+    char total[kHoursMinutesSize];
+    FormatHoursMinutes(result.tracked, total);
+    *tracked = QString("Tracked: ") + total;
+    return rows;
+  }
+
+  // The core's rows as they come, with the scheduler's interval: a shorter
+  // interval leaves more of the log's gaps unanswered.
+  void summaryShowsTheCoreRows() {
+    WriteDayLog();
+    SummaryWindow w(*scheduler_, clock_, QString());
+    QString tracked;
+    for (Summary::Span span : {Summary::Span::Today, Summary::Span::ThisWeek}) {
+      w.ShowSpan(span);
+      QCOMPARE(w.CurrentSpan(), span);
+      const QStringList expected = CoreRows(span, 3600, &tracked);
+      QCOMPARE(Rows(w), expected);
+      // What the log holds shows: the gap, the quit marker, three answers.
+      QCOMPARE(expected.filter(QRegularExpression("^Unanswered\\|")).size(), 1);
+      QCOMPARE(expected.filter(QRegularExpression("^Not running\\|")).size(), 1);
+      QCOMPARE(expected.size(), 5);
+      QCOMPARE(w.findChild<QLabel*>("tracked")->text(), tracked);
+    }
+    QVERIFY(w.findChild<QRadioButton*>("week")->isChecked());
+    scheduler_->UseOptions(15, log_.constData());
+    w.ShowSpan(Summary::Span::Today);
+    QVERIFY(w.findChild<QRadioButton*>("today")->isChecked());
+    QCOMPARE(Rows(w), CoreRows(Summary::Span::Today, 900, &tracked));
+    QVERIFY(Rows(w) != CoreRows(Summary::Span::Today, 3600, &tracked));
+    QVERIFY(!w.findChild<QLabel*>("message")->isVisible());
+  }
+
+  void summaryWithoutALog() {
+    SummaryWindow w(*scheduler_, clock_, QString());
+    w.ShowSpan(Summary::Span::Today);
+    QCOMPARE(w.findChild<QTreeWidget*>("rows")->topLevelItemCount(), 0);
+    QVERIFY(w.findChild<QLabel*>("message")->isVisible());
+    QCOMPARE(w.findChild<QLabel*>("message")->text(), QString("Nothing is logged yet."));
+  }
+
+  // Keyboard alone: the rows have the keyboard, Alt+W and Alt+T switch,
+  // Esc closes; the window is the same one when shown again.
+  void summaryByKeyboard() {
+    WriteDayLog();
+    SummaryWindow w(*scheduler_, clock_, QString());
+    w.ShowSpan(Summary::Span::Today);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.findChild<QTreeWidget*>("rows"));
+    QString tracked;
+    // A button's letter clicks it a moment later, as it shows the press.
+    QTest::keyClick(w.windowHandle(), Qt::Key_W, Qt::AltModifier);
+    QTRY_COMPARE(w.CurrentSpan(), Summary::Span::ThisWeek);
+    QCOMPARE(Rows(w), CoreRows(Summary::Span::ThisWeek, 3600, &tracked));
+    QTest::keyClick(w.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(w.CurrentSpan(), Summary::Span::Today);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    w.ShowSpan(Summary::Span::ThisWeek);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.CurrentSpan(), Summary::Span::ThisWeek);
+  }
+
+  void summaryInGerman() {
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+    QCoreApplication::installTranslator(&german);
+    WriteDayLog();
+    SummaryWindow w(*scheduler_, clock_, QString());
+    w.ShowSpan(Summary::Span::Today);
+    QCOMPARE(w.windowTitle(), QString("VEK-Übersicht"));
+    QCOMPARE(w.findChild<QRadioButton*>("today")->text(), QString("&Heute"));
+    QCOMPARE(w.findChild<QRadioButton*>("week")->text(), QString("Diese &Woche"));
+    QCOMPARE(w.findChild<QPushButton*>("openReport")->text(), QString("&Bericht öffnen"));
+    QCOMPARE(w.findChild<QPushButton*>("close")->text(), QString("&Schließen"));
+    QTreeWidgetItem* header = w.findChild<QTreeWidget*>("rows")->headerItem();
+    QCOMPARE(header->text(0) + '|' + header->text(1) + '|' + header->text(2),
+             QString("Antwort|Zeit|Anteil"));
+    const QStringList rows = Rows(w);
+    QVERIFY(rows.filter(QRegularExpression("^Unbeantwortet\\|")).size() == 1);
+    QVERIFY(rows.filter(QRegularExpression("^VEK lief nicht\\|")).size() == 1);
+    QVERIFY(w.findChild<QLabel*>("tracked")->text().startsWith("Erfasst: "));
+    QCoreApplication::removeTranslator(&german);
+  }
+
+  // "Open report": vek-report gets the core's command as separate
+  // arguments (a log path with blanks, quotes and shell syntax stays one,
+  // and runs nothing), writes the page into the runtime folder, and the
+  // page's file URL goes to the desktop.
+  void openReportRunsTheCoreCommand() {
+    QTemporaryDir runtime;
+    QTemporaryDir bin;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString program = FakeReport(
+        bin.path(),
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"" + QFile::encodeName(bin.path()) +
+            "/arguments\"\n"
+            "for a in \"$@\"; do case $a in /*.html) echo '<html></html>' >\"$a\" ;; esac; done\n");
+    const QByteArray log =
+        QFile::encodeName(dir_.filePath("it's \"my\" log; $(touch pwned) `touch pwned`.log"));
+    scheduler_->UseOptions(60, log.constData());
+    UrlRecorder opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    SummaryWindow w(*scheduler_, clock_, program);
+    w.ShowSpan(Summary::Span::ThisWeek);
+    w.findChild<QPushButton*>("openReport")->click();
+    QTRY_COMPARE(opened.urls.size(), 1);
+    QDesktopServices::unsetUrlHandler("file");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString page = SummaryWindow::PagePath(runtime.path(), Summary::Span::ThisWeek);
+    QVERIFY(page.startsWith(runtime.path() + '/'));
+    QCOMPARE(opened.urls.first(), QUrl::fromLocalFile(page));
+    const std::vector<std::string> command =
+        Summary::ReportCommand(QFile::encodeName(program).constData(), log.constData(),
+                               ini_.constData(), Summary::Span::ThisWeek,
+                               QFile::encodeName(page).constData());
+    std::string expected;
+    for (size_t i = 1; i < command.size(); ++i) expected += command[i] + "\n";
+    QCOMPARE(test_support::ReadBytes(QFile::encodeName(bin.path() + "/arguments").toStdString()),
+             expected);
+    QVERIFY(!QFile::exists("pwned") && !QFile::exists(dir_.filePath("pwned")));
+    QVERIFY(!w.findChild<QLabel*>("reportMessage")->isVisible());
+  }
+
+  // Where vek-report is missing or fails, the window says so and opens
+  // nothing.
+  void openReportTellsWhatWentWrong_data() {
+    QTest::addColumn<QByteArray>("body");  // empty: no vek-report at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not installed") << QByteArray()
+                                   << "The report needs vek-report, which is not installed beside vek";
+    QTest::newRow("fails") << QByteArray("echo 'vek-report: the log is locked' >&2\nexit 2\n")
+                           << "vek-report could not make the report (exit status 2):\n"
+                              "vek-report: the log is locked";
+    QTest::newRow("writes no page") << QByteArray("exit 0\n")
+                                    << "vek-report could not make the report (exit status 0):";
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n")
+                             << "vek-report stopped before the report was made.";
+    QTest::newRow("cannot start") << QByteArray("#") << "vek-report could not be started: ";
+  }
+  void openReportTellsWhatWentWrong() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    QTemporaryDir runtime;
+    QTemporaryDir bin;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QString program;
+    if (!body.isEmpty()) program = FakeReport(bin.path(), body);
+    if (body == "#") QFile(program).setPermissions(QFileDevice::ReadOwner);
+    UrlRecorder opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    SummaryWindow w(*scheduler_, clock_, program);
+    w.ShowSpan(Summary::Span::Today);
+    w.findChild<QPushButton*>("openReport")->click();
+    auto* shown = w.findChild<QLabel*>("reportMessage");
+    QTRY_VERIFY(shown->isVisible());
+    QDesktopServices::unsetUrlHandler("file");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY2(shown->text().startsWith(message), qPrintable(shown->text()));
+    QVERIFY(opened.urls.isEmpty());
   }
 
   void execQuoting_data() {

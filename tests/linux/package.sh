@@ -17,7 +17,7 @@ mkdir -p "$work/root/var/lib/dpkg/updates" "$work/root/var/lib/dpkg/info"
 deb=$(ls "$work"/cpack/vek_*.deb)
 echo "package: $deb"
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sort >"$work/contents.txt"
-for f in ./usr/bin/vek ./usr/share/applications/vek.desktop ./usr/share/vek/translations/vek_de.qm \
+for f in ./usr/bin/vek ./usr/bin/vek-report ./usr/share/applications/vek.desktop ./usr/share/vek/translations/vek_de.qm \
          ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48}/apps/vek.png \
          ./usr/share/icons/hicolor/scalable/apps/vek.svg; do
   grep -qx "$f" "$work/contents.txt" || { echo "FAIL: $f not in the package"; exit 1; }

@@ -8,6 +8,14 @@
                                 (names joined by |, separators as -), rect
                                 (left top right bottom), and for each item
                                 NAME.enabled and NAME.checked (0/1)
+    atspi.py summary TITLE [TIMEOUT]
+                                the summary window of that title: spans (the
+                                radio buttons' names, joined by |), checked
+                                (the checked one), header (the columns,
+                                joined by |), rows (their count) and row.N
+                                (its cells joined by |, from 1), labels (the
+                                texts shown, joined by |), buttons, focus,
+                                and for each button NAME.enabled (0/1)
 
 Waits up to TIMEOUT seconds (default 10) for the window; exits 1 without it.
 Keys of `prompt`: title, question, field (the answer's text), selection
@@ -165,7 +173,63 @@ def menu(timeout):
     return 0
 
 
+TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_TABLE)
+
+
+def summary(title, timeout):
+    win = window(title, timeout)
+    if win is None:
+        print("found=0")
+        return 1
+    out = {"found": "1", "title": win.name}
+    spans, labels, buttons = [], [], []
+    todo = [win]
+    while todo:
+        node = todo.pop(0)
+        role = node.getRole()
+        focused = state(node, pyatspi.STATE_FOCUSED)
+        if role in TABLE_ROLES:
+            # Read as a table: its cells are not walked one by one.
+            out["table"] = node.name
+            table = node.queryTable()
+            out["header"] = "|".join(table.getColumnHeader(c).name
+                                     for c in range(table.nColumns))
+            out["rows"] = str(table.nRows)
+            for r in range(table.nRows):
+                cells = [table.getAccessibleAt(r, c) for c in range(table.nColumns)]
+                out["row.%d" % (r + 1)] = "|".join(cell.name for cell in cells)
+                if any(state(cell, pyatspi.STATE_FOCUSED) for cell in cells):
+                    focused = 1
+            if focused:
+                out["focus"] = "table"
+            continue
+        if role == pyatspi.ROLE_RADIO_BUTTON:
+            spans.append(node.name)
+            if state(node, pyatspi.STATE_CHECKED):
+                out["checked"] = node.name
+        elif role == pyatspi.ROLE_LABEL:
+            if node.name and state(node, pyatspi.STATE_SHOWING):
+                labels.append(node.name.replace("\n", " "))
+        elif role == pyatspi.ROLE_PUSH_BUTTON:
+            buttons.append(node.name)
+            out[node.name + ".enabled"] = state(node, pyatspi.STATE_SENSITIVE)
+        if focused and node is not win:
+            out["focus"] = node.name
+        todo.extend(c for c in (node.getChildAtIndex(i) for i in range(node.childCount))
+                    if c is not None)
+    out["spans"] = "|".join(spans)
+    out["labels"] = "|".join(labels)
+    out["buttons"] = "|".join(buttons)
+    out.setdefault("focus", "none")
+    for key, value in out.items():
+        print("%s=%s" % (key, value))
+    return 0
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
+    if what == "summary":
+        limit = float(sys.argv[3]) if len(sys.argv) > 3 else 10.0
+        sys.exit(summary(sys.argv[2], limit))
     limit = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
     sys.exit({"prompt": prompt, "notice": notice, "menu": menu}[what](limit))

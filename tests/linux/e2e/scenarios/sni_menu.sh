@@ -2,7 +2,8 @@
 # (com.canonical.dbusmenu) with its accelerators, read and picked as the
 # host does. "Start at log-in" writes and removes the autostart entry;
 # "Ask now" opens the prompt; with it open, "Ask now" and "Quit" are grey
-# (a pick of them changes nothing); "Quit" ends the program with 0 and
+# (a pick of them changes nothing), and so are the windows the modal prompt
+# would keep from taking input; "Quit" ends the program with 0 and
 # QuitTime written, LastCheck left as the last prompt wrote it. German
 # labels under a German locale.
 menu_into() {  # the item's menu into menu.txt; `mval KEY` reads it
@@ -30,7 +31,7 @@ scenario() {
   vek_start
   wait_for 10 has_sni_item || fail "the item was not registered with the watcher"
   item=$(sni_item)
-  expect_menu "items, with their accelerators" "$item" items "_Ask now|-|O_ptions…|_Start at log-in|_Open the log's folder|-|_Quit"
+  expect_menu "items, with their accelerators" "$item" items "_Ask now|_Today|This _week|-|O_ptions…|_Start at log-in|_Open the log's folder|-|_Quit"
   expect_eq "Start at log-in unchecked" "$(mval '_Start at log-in.checked')" 0
   pick "$item" "_Start at log-in"
   wait_until "$CHECK_WAIT" entry_is on && pass "Start at log-in writes the autostart entry" ||
@@ -45,6 +46,8 @@ scenario() {
   expect_menu "Ask now grey with the prompt open" "$item" "_Ask now.enabled" 0
   expect_eq "Quit grey with the prompt open" "$(mval '_Quit.enabled')" 0
   expect_eq "Options grey with the prompt open" "$(mval 'O_ptions….enabled')" 0
+  expect_eq "Today grey with the prompt open" "$(mval '_Today.enabled')" 0
+  expect_eq "This week grey with the prompt open" "$(mval 'This _week.enabled')" 0
   pick "$item" "_Quit"
   pick "$item" "_Ask now"
   read_prompt
@@ -70,7 +73,7 @@ scenario() {
   vek_start LC_ALL=de_DE.UTF-8
   wait_for 10 has_sni_item || fail "the German item was not registered"
   item=$(sni_item)
-  expect_menu "German items" "$item" items "_Jetzt fragen|-|O_ptionen…|Beim _Anmelden starten|_Ordner des Protokolls öffnen|-|_Beenden"
+  expect_menu "German items" "$item" items "_Jetzt fragen|_Heute|Diese _Woche|-|O_ptionen…|Beim _Anmelden starten|_Ordner des Protokolls öffnen|-|_Beenden"
   pick "$item" "_Beenden"
   vek_wait_exit 10 || fail "Beenden did not end the program"
   wait "$VEK_PID"
