@@ -42,11 +42,13 @@ class PromptScheduler {
   // asks if it has run out; the log takes the next record at `logPath`.
   void UseOptions(int minutes, const char* logPath);
   bool PromptOpen() const { return promptOpen_; }
+  // Seconds between prompts, as the settings give them: the summary counts
+  // an answer's time by it.
+  Timestamp Interval() const;
 
  private:
   void Begin(const SettingsFile::StartupOptions& options, const char* defaultLogPath,
              bool quitMarkerDue);
-  Timestamp Interval() const;
   bool IntervalRunOut(Timestamp now) const;
   void TakeFutureMarksAsNow(Timestamp now);
   PromptRequest Request(PromptOrigin origin) const;

@@ -1,0 +1,350 @@
+#include "summary_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "platform.h"
+#include "resource.h"
+#include "time_zone.h"
+
+namespace SummaryWindow {
+namespace {
+
+constexpr int kTextSize = 256;
+// vek-report reads the whole log for its page; a long wait means it hangs.
+constexpr DWORD kReportWaitMs = 120000;
+const char kReportProgram[] = "vek-report.exe";
+const char* const kPageNames[] = {"vek-report-today.html", "vek-report-week.html"};
+// Of the list's width, in dialog units: the time and the share; the answer
+// takes the rest.
+constexpr int kTimeColumnWidth = 44;
+constexpr int kShareColumnWidth = 36;
+
+HINSTANCE g_instance = nullptr;
+HWND g_window = nullptr;
+Summary::Span g_span = Summary::Span::Today;
+char g_logPath[kPathSize];
+char g_settingsPath[kPathSize];
+Timestamp g_interval = 0;
+// The machine's zone, found at the first reading: the log's stamps are
+// written in it.
+std::unique_ptr<TimeZone::Zone> g_zone;
+
+void UseSource(const Source& source) {
+  lstrcpynA(g_logPath, source.logPath != nullptr ? source.logPath : "", sizeof g_logPath);
+  lstrcpynA(g_settingsPath, source.settingsPath != nullptr ? source.settingsPath : "",
+            sizeof g_settingsPath);
+  g_interval = source.interval;
+}
+
+// The answers are UTF-8: the list shows them through its wide messages.
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = static_cast<int>(utf8.size());
+  int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], length);
+  return wide;
+}
+
+std::wstring LoadWide(UINT id) {
+  wchar_t text[kTextSize];
+  if (LoadStringW(g_instance, id, text, kTextSize) <= 0) text[0] = L'\0';
+  return text;
+}
+
+HWND List() { return GetDlgItem(g_window, IDC_SUM_LIST); }
+
+int DialogUnitsX(int units) {
+  RECT r = {0, 0, units, 0};
+  MapDialogRect(g_window, &r);
+  return r.right;
+}
+
+void AddColumn(HWND list, int index, UINT textId, int format, int width) {
+  std::wstring text = LoadWide(textId);
+  LVCOLUMNW column;
+  ZeroMemory(&column, sizeof column);
+  column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+  column.fmt = format;
+  column.cx = width;
+  column.pszText = &text[0];
+  column.iSubItem = index;
+  SendMessageW(list, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+}
+
+void AddColumns() {
+  HWND list = List();
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  RECT client;
+  GetClientRect(list, &client);
+  const int time = DialogUnitsX(kTimeColumnWidth), share = DialogUnitsX(kShareColumnWidth);
+  // Room for a scroll bar, so a long week needs no sideways scrolling.
+  int answer = client.right - time - share - GetSystemMetrics(SM_CXVSCROLL);
+  if (answer < time) answer = time;
+  AddColumn(list, 0, IDS_SUM_ANSWER, LVCFMT_LEFT, answer);
+  AddColumn(list, 1, IDS_SUM_TIME, LVCFMT_RIGHT, time);
+  AddColumn(list, 2, IDS_SUM_SHARE, LVCFMT_RIGHT, share);
+}
+
+void SetCell(HWND list, int row, int column, std::wstring text) {
+  LVITEMW item;
+  ZeroMemory(&item, sizeof item);
+  item.iSubItem = column;
+  item.pszText = &text[0];
+  SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void AddRow(HWND list, int row, const Summary::Row& content) {
+  std::wstring name;
+  switch (content.kind) {
+    case Summary::Row::Kind::Answer: name = Wide(content.answer); break;
+    case Summary::Row::Kind::Unanswered: name = LoadWide(IDS_SUM_UNANSWERED); break;
+    case Summary::Row::Kind::NotRunning: name = LoadWide(IDS_SUM_NOT_RUNNING); break;
+  }
+  LVITEMW item;
+  ZeroMemory(&item, sizeof item);
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.pszText = &name[0];
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  SetCell(list, row, 1, Wide(content.time));
+  SetCell(list, row, 2, Wide(content.share));
+}
+
+// The first row is the current one, so the arrow keys and a screen reader
+// start there.
+void SelectFirstRow(HWND list) {
+  LVITEMW item;
+  ZeroMemory(&item, sizeof item);
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// "H:MM", as the rows show their time.
+std::wstring HoursAndMinutes(Timestamp seconds) {
+  const Timestamp minutes = seconds > 0 ? seconds / 60 : 0;
+  std::wstring text;
+  for (Timestamp hours = minutes / 60; hours > 0 || text.empty(); hours /= 10) {
+    text.insert(text.begin(), static_cast<wchar_t>(L'0' + hours % 10));
+  }
+  text += L':';
+  text += static_cast<wchar_t>(L'0' + minutes % 60 / 10);
+  text += static_cast<wchar_t>(L'0' + minutes % 10);
+  return text;
+}
+
+void ShowLine(int id, const std::wstring& text) { SetDlgItemTextW(g_window, id, text.c_str()); }
+
+Summary::Result ReadLog() {
+  Summary::Result result;
+  if (g_zone == nullptr) {
+    std::string error;
+    g_zone = TimeZone::MakeZone(std::string(), &error);
+  }
+  if (g_zone == nullptr) {
+    result.status = Summary::Result::Status::CannotRead;
+    return result;
+  }
+  Summary::Request request = {g_logPath, g_span, SystemNow(), g_interval, g_zone.get()};
+  return Summary::Read(request);
+}
+
+// The radio buttons show the range; only the checked one is a tab stop, so
+// Tab reaches the group there and the arrow keys move within it.
+void ShowSpan() {
+  const int on = g_span == Summary::Span::Today ? IDC_SUM_TODAY : IDC_SUM_WEEK;
+  CheckRadioButton(g_window, IDC_SUM_TODAY, IDC_SUM_WEEK, on);
+  for (int id : {IDC_SUM_TODAY, IDC_SUM_WEEK}) {
+    HWND button = GetDlgItem(g_window, id);
+    LONG style = GetWindowLongA(button, GWL_STYLE);
+    style = id == on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+    SetWindowLongA(button, GWL_STYLE, style);
+  }
+}
+
+void Fill() {
+  ShowSpan();
+  const Summary::Result result = ReadLog();
+  HWND list = List();
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  int row = 0;
+  for (const Summary::Row& content : result.rows) AddRow(list, row++, content);
+  if (row > 0) SelectFirstRow(list);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+
+  wchar_t tracked[kTextSize] = L"";
+  if (result.status == Summary::Result::Status::Ok) {
+    std::wstring format = LoadWide(IDS_SUM_TRACKED);
+    // The time is ours, a number; the format is the string table's.
+    if (!format.empty()) wsprintfW(tracked, format.c_str(), HoursAndMinutes(result.tracked).c_str());
+  }
+  ShowLine(IDC_SUM_TRACKED, tracked);
+  UINT status = 0;
+  if (result.status == Summary::Result::Status::NoLog) status = IDS_SUM_NO_LOG;
+  if (result.status == Summary::Result::Status::CannotRead) status = IDS_SUM_CANNOT_READ;
+  ShowLine(IDC_SUM_STATUS, status != 0 ? LoadWide(status) : std::wstring());
+}
+
+void Tell(const char* text) {
+  char title[64];
+  if (LoadStringA(g_instance, IDS_REPORT_TITLE, title, sizeof title) <= 0) title[0] = '\0';
+  MessageBoxA(g_window, text, title, MB_OK | MB_ICONWARNING);
+}
+
+void TellFailure(DWORD status) {
+  char format[kTextSize], text[kTextSize + 16];
+  if (LoadStringA(g_instance, IDS_REPORT_FAILED, format, sizeof format) <= 0) return;
+  wsprintfA(text, format, status);
+  Tell(text);
+}
+
+// vek-report.exe in the program's own folder; false when the path would
+// not fit.
+bool ReportProgram(char* program, int size) {
+  int length = ExecutablePath(program, size);
+  while (length > 0 && program[length - 1] != '\\' && program[length - 1] != '/') --length;
+  if (length == 0 || length + lstrlenA(kReportProgram) >= size) return false;
+  lstrcpyA(program + length, kReportProgram);
+  return true;
+}
+
+// Runs vek-report and waits for it; its exit status, or the reason it did
+// not run to its end.
+DWORD RunReport(const char* program, const std::vector<std::string>& command) {
+  std::string line = CommandLine::Join(command);
+  STARTUPINFOA startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  // A console program: no console window of its own shows.
+  if (!CreateProcessA(program, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    return GetLastError();
+  }
+  CloseHandle(process.hThread);
+  DWORD status = WAIT_TIMEOUT;
+  if (WaitForSingleObject(process.hProcess, kReportWaitMs) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &status);
+  } else {
+    TerminateProcess(process.hProcess, WAIT_TIMEOUT);
+  }
+  CloseHandle(process.hProcess);
+  return status;
+}
+
+// The page goes into the user's temporary folder and opens in the browser
+// the shell names for it.
+void OpenReport() {
+  char program[kPathSize];
+  if (!ReportProgram(program, sizeof program) ||
+      GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES) {
+    char format[kTextSize], text[kTextSize + kPathSize];
+    if (LoadStringA(g_instance, IDS_REPORT_MISSING, format, sizeof format) <= 0) return;
+    wsprintfA(text, format, program);
+    Tell(text);
+    return;
+  }
+  char page[MAX_PATH + 32];
+  DWORD folder = GetTempPathA(MAX_PATH, page);
+  if (folder == 0 || folder >= MAX_PATH) {
+    TellFailure(ERROR_PATH_NOT_FOUND);
+    return;
+  }
+  lstrcatA(page, kPageNames[g_span == Summary::Span::Today ? 0 : 1]);
+  // An old page must not pass for a new one.
+  DeleteFileA(page);
+
+  HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  DWORD status = RunReport(program, Summary::ReportCommand(program, g_logPath, g_settingsPath,
+                                                           g_span, page));
+  SetCursor(cursor);
+  if (status != 0 || GetFileAttributesA(page) == INVALID_FILE_ATTRIBUTES) {
+    TellFailure(status);
+    return;
+  }
+  // A system without a program for web pages gets the page's place.
+  HINSTANCE opened = ShellExecuteA(g_window, "open", page, nullptr, nullptr, SW_SHOWNORMAL);
+  if (reinterpret_cast<INT_PTR>(opened) <= 32) {
+    char format[kTextSize], text[kTextSize + MAX_PATH + 32];
+    if (LoadStringA(g_instance, IDS_REPORT_NOT_OPENED, format, sizeof format) <= 0) return;
+    wsprintfA(text, format, page);
+    Tell(text);
+  }
+}
+
+void OnInitDialog(HWND window) {
+  g_window = window;
+  AddColumns();
+  Fill();
+  // The list first: it is what the window is about.
+  SetFocus(List());
+}
+
+void OnSpanClicked(Summary::Span span) {
+  if (span == g_span) return;
+  g_span = span;
+  Fill();
+}
+
+INT_PTR CALLBACK SummaryProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(window);
+      return FALSE;  // the focus is set
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_SUM_TODAY:
+          if (HIWORD(wParam) == BN_CLICKED) OnSpanClicked(Summary::Span::Today);
+          return TRUE;
+        case IDC_SUM_WEEK:
+          if (HIWORD(wParam) == BN_CLICKED) OnSpanClicked(Summary::Span::ThisWeek);
+          return TRUE;
+        case IDC_SUM_REPORT: OpenReport(); return TRUE;
+        case IDCANCEL: DestroyWindow(window); return TRUE;
+      }
+      return FALSE;
+    case WM_DESTROY:
+      g_window = nullptr;
+      return FALSE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void Show(HINSTANCE instance, Summary::Span span, const Source& source) {
+  UseSource(source);
+  g_span = span;
+  if (g_window != nullptr) {
+    if (IsIconic(g_window)) ShowWindow(g_window, SW_RESTORE);
+    Fill();
+    SetForegroundWindow(g_window);
+    return;
+  }
+  g_instance = instance;
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  // No owner: a window of its own, with its own taskbar button.
+  if (CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SUMMARY), nullptr, SummaryProc, 0) ==
+      nullptr) {
+    return;
+  }
+  ShowWindow(g_window, SW_SHOW);
+  SetForegroundWindow(g_window);
+}
+
+bool TakeMessage(MSG* message) {
+  return g_window != nullptr && IsDialogMessageA(g_window, message);
+}
+
+}  // namespace SummaryWindow
