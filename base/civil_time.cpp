@@ -1,6 +1,6 @@
 #include "civil_time.h"
 
-#include <cstdio>
+#include <initializer_list>
 
 namespace CivilTime {
 
@@ -42,7 +42,24 @@ const char* WeekdayName(int weekday) {
 void FormatDate(std::int64_t days, char (&text)[kDateTextSize]) {
   int y, m, d;
   DateFromDays(days, &y, &m, &d, nullptr);
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  // "%04d-%02d-%02d" by hand, not with snprintf: VEK.EXE links this, and
+  // mingw's printf is larger than the rest of the program.
+  char reversed[24];
+  int n = 0;
+  for (int field : {d, m}) {
+    reversed[n++] = static_cast<char>('0' + field % 10);
+    reversed[n++] = static_cast<char>('0' + field / 10 % 10);
+    reversed[n++] = '-';
+  }
+  std::int64_t year = y < 0 ? -static_cast<std::int64_t>(y) : y;
+  // At least four characters with the sign, as %04d pads.
+  for (int digits = 0; digits < (y < 0 ? 3 : 4) || year > 0; ++digits, year /= 10) {
+    reversed[n++] = static_cast<char>('0' + year % 10);
+  }
+  if (y < 0) reversed[n++] = '-';
+  int length = n < kDateTextSize - 1 ? n : kDateTextSize - 1;  // cut as snprintf would
+  for (int i = 0; i < length; ++i) text[i] = reversed[n - 1 - i];
+  text[length] = '\0';
 }
 
 }  // namespace CivilTime

@@ -118,15 +118,14 @@ std::int64_t ChangeDate(const ChangeDay& d, int year) {
   return january1;
 }
 
+// "+01:00", or "+05:45:30" with seconds; by hand, not with snprintf, as
+// VEK.EXE links the zones and mingw's printf is larger than the program.
 std::string FormatOffset(int east) {
-  char text[16];
   int a = east < 0 ? -east : east;
-  if (a % 60 != 0) {
-    std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", east < 0 ? '-' : '+', a / 3600,
-                  a / 60 % 60, a % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%c%02d:%02d", east < 0 ? '-' : '+', a / 3600, a / 60 % 60);
-  }
+  auto twoDigits = [](int n) { return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; };
+  std::string text = (east < 0 ? "-" : "+") + (a / 3600 >= 100 ? std::to_string(a / 3600) : twoDigits(a / 3600)) +
+                     ":" + twoDigits(a / 60 % 60);
+  if (a % 60 != 0) text += ":" + twoDigits(a % 60);
   return text;
 }
 

@@ -1,6 +1,5 @@
 #include "log_reader.h"
 
-#include <cinttypes>
 #include <cstring>
 #include <memory>
 
@@ -9,11 +8,13 @@
 
 namespace {
 
+// "H:MM:SS" by hand, not with snprintf: VEK.EXE links the reader, and
+// mingw's printf is larger than the rest of the program.
 std::string Clock(Timestamp seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%" PRId64 ":%02d:%02d", seconds / 3600,
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text;
+  auto twoDigits = [](Timestamp n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
 }
 
 // A line as it can be shown in a message: decoded, controls visible, cut.
@@ -87,22 +88,6 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
 
 void Problems::Show(std::int64_t line, const std::string& detail) {
   shown_.push_back(fileName_ + ":" + std::to_string(line) + ": " + detail);
-}
-
-void Problems::Write(std::FILE* to) const {
-  for (const std::string& line : shown_) std::fprintf(to, "vek-report: %s\n", line.c_str());
-  std::int64_t rest = Count() - static_cast<std::int64_t>(shown_.size());
-  if (rest > 0) {
-    std::string returns;
-    if (CountOf(Kind::ReturnInAnswer) > 0) {
-      returns = ", " + std::to_string(CountOf(Kind::ReturnInAnswer)) + " with a carriage return in the answer";
-    }
-    std::fprintf(to, "vek-report: %s: %" PRId64 " more problem lines (%" PRId64
-                     " not records, %" PRId64 " going back in time, %" PRId64
-                     " with a wrong weekday, %" PRId64 " after now%s in all)\n",
-                 fileName_.c_str(), rest, CountOf(Kind::NotARecord), CountOf(Kind::Backwards),
-                 CountOf(Kind::WrongWeekday), CountOf(Kind::AfterNow), returns.c_str());
-  }
 }
 
 void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {

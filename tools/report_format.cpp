@@ -79,6 +79,4 @@ std::string Percent(Timestamp part, Timestamp whole) {
   return text;
 }
 
-std::string GroupLabel(const std::string& name) { return name.empty() ? "(empty answer)" : name; }
-
 }  // namespace ReportFormat

@@ -72,8 +72,6 @@ const char* PeriodName(ReportRange::Period period);  // "day", "week", "month"
 const char* KindName(Stretch::Kind kind);             // "answer", "unanswered", "not running"
 // A share in percent with one decimal, "0.0" for an empty whole.
 std::string Percent(Timestamp part, Timestamp whole);
-// The shown name of a group: "(empty answer)" for the empty text.
-std::string GroupLabel(const std::string& name);
 }  // namespace ReportFormat
 
 // The escapes of the formats, for their tests.

@@ -125,7 +125,7 @@ class HtmlWriter : public ReportWriter {
         int g = c_.answers->GroupOf(s.spelling);
         cls = "g" + std::to_string(g % kColours);
         group = " data-group=\"" + std::to_string(g) + "\"";
-        label = ReportFormat::GroupLabel(c_.answers->Text(s.spelling));
+        label = GroupLabel(c_.answers->Text(s.spelling));
         break;
       }
       case Stretch::Kind::Unanswered: cls = "unanswered", label = "(unanswered)"; break;
@@ -164,7 +164,7 @@ class HtmlWriter : public ReportWriter {
     Put("<ul class=\"legend\">");
     for (const GroupTotal& g : r.groups) {
       Put("<li>" + Swatch("g" + std::to_string(g.group % kColours)) + "<span class=\"name\">" +
-          Escape(ReportFormat::GroupLabel(g.name)) + "</span></li>");
+          Escape(GroupLabel(g.name)) + "</span></li>");
     }
     Put("<li>" + Swatch("unanswered") + "unanswered</li><li>" + Swatch("off") + "not running</li></ul>\n");
   }
@@ -181,7 +181,7 @@ class HtmlWriter : public ReportWriter {
                        : 0;
       std::string cls = "g" + std::to_string(g.group % kColours);
       Put("<tr data-group=\"" + std::to_string(g.group) + "\" data-seconds=\"" + Number(g.seconds) +
-          "\"><td class=\"name\">" + Swatch(cls) + Escape(ReportFormat::GroupLabel(g.name)) + "</td><td class=\"num time\">" +
+          "\"><td class=\"name\">" + Swatch(cls) + Escape(GroupLabel(g.name)) + "</td><td class=\"num time\">" +
           Duration(g.seconds, false) + "</td><td class=\"num share\">" + share +
           "%</td><td class=\"bar\"><svg viewBox=\"0 0 1000 10\" preserveAspectRatio=\"none\" aria-hidden=\"true\"><rect class=\"" +
           cls + "\" width=\"" + std::to_string(width) + "\" height=\"10\"/></svg></td></tr>\n");
@@ -207,7 +207,7 @@ class HtmlWriter : public ReportWriter {
     for (const PeriodRow& p : rows) {
       std::string top;
       if (p.topGroup >= 0) {
-        top = Escape(ReportFormat::GroupLabel(c_.answers->GroupName(p.topGroup))) + " (" + Duration(p.topSeconds, false) + ")";
+        top = Escape(GroupLabel(c_.answers->GroupName(p.topGroup))) + " (" + Duration(p.topSeconds, false) + ")";
       }
       Put("<tr data-first-day=\"" + ReportFormat::Date(p.firstDay) + "\" data-tracked=\"" + Number(p.totals.tracked) +
           "\" data-unanswered=\"" + Number(p.totals.unanswered) + "\" data-not-running=\"" + Number(p.totals.notRunning) +

@@ -70,7 +70,7 @@ class TextWriter : public ReportWriter {
     }
     std::string name;
     if (s.kind == Stretch::Kind::Answer) {
-      name = AnswerText::Visible(ReportFormat::GroupLabel(c_.answers->Text(s.spelling)));
+      name = AnswerText::Visible(GroupLabel(c_.answers->Text(s.spelling)));
     } else {
       name = Style(kDim) + "(" + ReportFormat::KindName(s.kind) + ")" + Style(kReset);
     }
@@ -117,7 +117,7 @@ class TextWriter : public ReportWriter {
     int columns = AnswerText::Width(heading);
     std::vector<std::string> names;
     for (const GroupTotal& g : r.groups) {
-      names.push_back(Fit(AnswerText::Visible(ReportFormat::GroupLabel(g.name)), kWidestName));
+      names.push_back(Fit(AnswerText::Visible(GroupLabel(g.name)), kWidestName));
       columns = std::max(columns, AnswerText::Width(names.back()));
     }
     columns = std::max(columns, 11);  // "Not running"
@@ -142,7 +142,7 @@ class TextWriter : public ReportWriter {
     for (const PeriodRow& row : *r.periods) {
       std::string top;
       if (row.topGroup >= 0) {
-        top = Fit(AnswerText::Visible(ReportFormat::GroupLabel(c_.answers->GroupName(row.topGroup))), kWidestName) +
+        top = Fit(AnswerText::Visible(GroupLabel(c_.answers->GroupName(row.topGroup))), kWidestName) +
               " (" + Duration(row.topSeconds, false) + ")";
       }
       Put(PadRight(ReportFormat::PeriodLabel(c_.period, row.firstDay), columns) + "  " +

@@ -26,6 +26,9 @@ struct GroupTotal {
   Timestamp seconds;
 };
 
+// The shown name of a group: "(empty answer)" for the empty text.
+std::string GroupLabel(const std::string& name);
+
 struct PeriodRow {
   std::int64_t firstDay;  // local date of the period's first day
   Timestamp start;

@@ -1,5 +1,7 @@
 #include "report_range.h"
 
+#include <initializer_list>
+
 #include "civil_time.h"
 
 namespace ReportRange {
@@ -11,13 +13,17 @@ const char* const kRangeNames[] = {"today",      "yesterday",  "this-week", "las
                                    "all",        nullptr};
 
 bool ParseDate(const std::string& text, std::int64_t* days) {
-  int year, month, day;
-  char rest;
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
     if (text[i] < '0' || text[i] > '9') return false;
   }
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3) return false;
+  // The digits by hand, not with sscanf: VEK.EXE links this.
+  auto number = [&](int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  int year = number(0, 4), month = number(5, 2), day = number(8, 2);
   if (month < 1 || month > 12 || day < 1 || day > CivilTime::DaysInMonth(year, month)) return false;
   *days = CivilTime::DaysFromDate(year, month, day);
   return true;

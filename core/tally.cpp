@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+std::string GroupLabel(const std::string& name) { return name.empty() ? "(empty answer)" : name; }
+
 void Totals::Add(const Stretch& s) {
   Timestamp length = s.end - s.start;
   switch (s.kind) {
