@@ -72,6 +72,9 @@
 //                               with the list view's own messages)
 //   wait-focus KEY ID MS        until control ID of the summary has the focus
 //   wait-no-summary KEY MS      until no summary window shows
+//   wait-dialog KEY MS TITLE    until a dialog window titled TITLE shows;
+//                               KEY.rect, KEY.text (its static texts, "|")
+//   wait-no-dialog KEY MS TITLE until no dialog titled TITLE shows
 #include <windows.h>
 #include <commctrl.h>
 #include <tlhelp32.h>
@@ -1051,6 +1054,31 @@ void Run(const std::string& line) {
     Need(a, 3, "wait-no-summary KEY MS");
     if (!WaitFor(Int(a[2]), [] { return VisibleSummaries().empty(); })) Fail(a[1] + ": the summary stays open");
     Put(a[1], 0);
+  } else if (cmd == "wait-dialog" || cmd == "wait-no-dialog") {
+    a = Split(line, 4);
+    Need(a, 4, cmd + " KEY MS TITLE");
+    const std::wstring title = Wide(a[3]);
+    HWND dialog = nullptr;
+    auto shows = [&] {
+      dialog = nullptr;
+      while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", title.c_str())))
+        if (IsWindowVisible(dialog)) return true;
+      return false;
+    };
+    if (cmd == "wait-no-dialog") {
+      if (!WaitFor(Int(a[2]), [&] { return !shows(); })) Fail(a[1] + ": the dialog " + a[3] + " stays");
+      Put(a[1], 0);
+      return;
+    }
+    if (!WaitFor(Int(a[2]), shows)) Fail(a[1] + ": no dialog " + a[3]);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    Put(a[1], 1);
+    Put(a[1] + ".rect", RectText(r));
+    std::string texts;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (ClassOf(c) == "Static") texts += (texts.empty() ? "" : "|") + Utf8(TextOf(c));
+    Put(a[1] + ".text", texts);
   } else if (cmd == "enum") {
     Need(a, 2, "enum KEY");
     EnumState s = {a[1], 0};
