@@ -42,21 +42,25 @@ void UseSource(const Source& source) {
   g_interval = source.interval;
 }
 
-// The answers are UTF-8: the list shows them through its wide messages.
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = static_cast<int>(utf8.size());
-  int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], length);
+// A text the list and the labels show, in their wide messages.
+struct WideText {
+  wchar_t text[kTextSize];
+};
+
+// The answers are UTF-8 (at most 79 bytes of the ANSI code page, so a
+// few hundred bytes at most); a longer one is cut.
+WideText Wide(const std::string& utf8) {
+  WideText wide;
+  int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.text, kTextSize);
+  if (length <= 0) wide.text[0] = L'\0';
+  wide.text[kTextSize - 1] = L'\0';
   return wide;
 }
 
-std::wstring LoadWide(UINT id) {
-  wchar_t text[kTextSize];
-  if (LoadStringW(g_instance, id, text, kTextSize) <= 0) text[0] = L'\0';
-  return text;
+WideText LoadWide(UINT id) {
+  WideText wide;
+  if (LoadStringW(g_instance, id, wide.text, kTextSize) <= 0) wide.text[0] = L'\0';
+  return wide;
 }
 
 HWND List() { return GetDlgItem(g_window, IDC_SUM_LIST); }
@@ -68,13 +72,13 @@ int DialogUnitsX(int units) {
 }
 
 void AddColumn(HWND list, int index, UINT textId, int format, int width) {
-  std::wstring text = LoadWide(textId);
+  WideText text = LoadWide(textId);
   LVCOLUMNW column;
   ZeroMemory(&column, sizeof column);
   column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
   column.fmt = format;
   column.cx = width;
-  column.pszText = &text[0];
+  column.pszText = text.text;
   column.iSubItem = index;
   SendMessageW(list, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
 }
@@ -93,16 +97,16 @@ void AddColumns() {
   AddColumn(list, 2, IDS_SUM_SHARE, LVCFMT_RIGHT, share);
 }
 
-void SetCell(HWND list, int row, int column, std::wstring text) {
+void SetCell(HWND list, int row, int column, WideText text) {
   LVITEMW item;
   ZeroMemory(&item, sizeof item);
   item.iSubItem = column;
-  item.pszText = &text[0];
+  item.pszText = text.text;
   SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
 }
 
 void AddRow(HWND list, int row, const Summary::Row& content) {
-  std::wstring name;
+  WideText name;
   switch (content.kind) {
     case Summary::Row::Kind::Answer: name = Wide(content.answer); break;
     case Summary::Row::Kind::Unanswered: name = LoadWide(IDS_SUM_UNANSWERED); break;
@@ -112,7 +116,7 @@ void AddRow(HWND list, int row, const Summary::Row& content) {
   ZeroMemory(&item, sizeof item);
   item.mask = LVIF_TEXT;
   item.iItem = row;
-  item.pszText = &name[0];
+  item.pszText = name.text;
   SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
   SetCell(list, row, 1, Wide(content.time));
   SetCell(list, row, 2, Wide(content.share));
@@ -129,19 +133,24 @@ void SelectFirstRow(HWND list) {
 }
 
 // "H:MM", as the rows show their time.
-std::wstring HoursAndMinutes(Timestamp seconds) {
+WideText HoursAndMinutes(Timestamp seconds) {
   const Timestamp minutes = seconds > 0 ? seconds / 60 : 0;
-  std::wstring text;
-  for (Timestamp hours = minutes / 60; hours > 0 || text.empty(); hours /= 10) {
-    text.insert(text.begin(), static_cast<wchar_t>(L'0' + hours % 10));
+  wchar_t digits[24];
+  int n = 0;
+  for (Timestamp hours = minutes / 60; hours > 0 || n == 0; hours /= 10) {
+    digits[n++] = static_cast<wchar_t>(L'0' + hours % 10);
   }
-  text += L':';
-  text += static_cast<wchar_t>(L'0' + minutes % 60 / 10);
-  text += static_cast<wchar_t>(L'0' + minutes % 10);
+  WideText text;
+  int at = 0;
+  while (n > 0) text.text[at++] = digits[--n];
+  text.text[at++] = L':';
+  text.text[at++] = static_cast<wchar_t>(L'0' + minutes % 60 / 10);
+  text.text[at++] = static_cast<wchar_t>(L'0' + minutes % 10);
+  text.text[at] = L'\0';
   return text;
 }
 
-void ShowLine(int id, const std::wstring& text) { SetDlgItemTextW(g_window, id, text.c_str()); }
+void ShowLine(int id, const wchar_t* text) { SetDlgItemTextW(g_window, id, text); }
 
 Summary::Result ReadLog() {
   Summary::Result result;
@@ -184,15 +193,15 @@ void Fill() {
 
   wchar_t tracked[kTextSize] = L"";
   if (result.status == Summary::Result::Status::Ok) {
-    std::wstring format = LoadWide(IDS_SUM_TRACKED);
+    WideText format = LoadWide(IDS_SUM_TRACKED);
     // The time is ours, a number; the format is the string table's.
-    if (!format.empty()) wsprintfW(tracked, format.c_str(), HoursAndMinutes(result.tracked).c_str());
+    if (format.text[0] != L'\0') wsprintfW(tracked, format.text, HoursAndMinutes(result.tracked).text);
   }
   ShowLine(IDC_SUM_TRACKED, tracked);
   UINT status = 0;
   if (result.status == Summary::Result::Status::NoLog) status = IDS_SUM_NO_LOG;
   if (result.status == Summary::Result::Status::CannotRead) status = IDS_SUM_CANNOT_READ;
-  ShowLine(IDC_SUM_STATUS, status != 0 ? LoadWide(status) : std::wstring());
+  ShowLine(IDC_SUM_STATUS, status != 0 ? LoadWide(status).text : L"");
 }
 
 void Tell(const char* text) {

@@ -13,7 +13,8 @@
 #
 # The rows' time grows with the moment the log is read (the time since the
 # last record), so each comparison accepts vek-report's rows at the moment
-# before the window was asked for or at the one after it showed.
+# before the window was asked for or at the one after it showed. (Not in
+# variables a, b, l, r or t: `shot` sets those.)
 TODAY_ID=1020
 WEEK_ID=1021
 LIST_ID=1022
@@ -126,19 +127,19 @@ page_is_report() {  # FILE RANGE FROM TO
 scenario() {
   [ -f "${VEK_REPORT_EXE:-}" ] || fail "VEK_REPORT_EXE does not name vek-report.exe"
   cp "$VEK_REPORT_EXE" "$VEK_DIR/vek-report.exe"
-  local t b a page
+  local t m0 m1 page
   t=$(now)
   write_week_log "$t"
   # Silent, and asked a moment ago: no prompt comes in between.
   ini_vek 1 15 "$t" "$t"
   vek_start_idle <<'END'
 END
-  b=$(now)
+  m0=$(now)
   menu_pick menu-en T
   drv <<END
 wait-summary s 10000 $TODAY_ID
 END
-  a=$(($(now) + 1))
+  m1=$(($(now) + 1))
   shot summary-today-en "$(val s.rect)"
   expect_eq "the caption" "$(val s.caption)" "VEK summary"
   expect_eq "Today is checked" "$(val s.ctl.$TODAY_ID.checked)/$(val s.ctl.$WEEK_ID.checked)" 1/0
@@ -150,20 +151,20 @@ END
   expect_eq "Open report is the default button (Enter)" $(($(val s.ctl.$REPORT_ID.style) & 0xF)) 1
   expect_eq "the list has the focus" "$(val s.focus)" $LIST_ID
   expect_eq "the window is in front" "$(val s.foreground)" 1
-  expect_rows "Today's rows" s today "$b" "$a" en
+  expect_rows "Today's rows" s today "$m0" "$m1" en
   grep -q $'^Käse & <Brot>|' "$S/window-today-en.txt" && pass "a code page 1252 answer reads as UTF-8" ||
     miss "no row Käse & <Brot>"
   grep -q '^Čaj ☕ s citronem|' "$S/window-today-en.txt" && pass "a UTF-8 answer outside code page 1252 keeps its letters" ||
     miss "no row Čaj ☕ s citronem"
 
-  b=$(now)
+  m0=$(now)
   drv <<END
 key ALT+W
 wait-summary s 10000 $WEEK_ID
 END
-  a=$(($(now) + 1))
+  m1=$(($(now) + 1))
   shot summary-week-en "$(val s.rect)"
-  expect_rows "This week's rows, switched by its letter" s this-week "$b" "$a" en
+  expect_rows "This week's rows, switched by its letter" s this-week "$m0" "$m1" en
   grep -q '^Last week|' "$S/window-this-week-en.txt" && miss "last week's answer counts in this week" ||
     pass "last week's answer is not in this week"
 
@@ -186,16 +187,16 @@ END
   pass "Tab: radio button, list, Open report, Close, radio button; the arrows switch the range"
 
   # The menu again: the same window, in front, on the range picked.
-  b=$(now)
+  m0=$(now)
   menu_pick - T
   drv <<END
 wait-summary s 10000 $TODAY_ID
 summaries n
 END
-  a=$(($(now) + 1))
+  m1=$(($(now) + 1))
   expect_eq "one summary window only" "$(val n)" 1
   expect_eq "it comes to the front" "$(val s.foreground)" 1
-  expect_rows "Today again from the menu" s today "$b" "$a" en
+  expect_rows "Today again from the menu" s today "$m0" "$m1" en
   menu_pick - W
   drv <<END
 wait-summary s 10000 $WEEK_ID
@@ -205,15 +206,15 @@ END
 
   # Open report: vek-report's page of this week in %TEMP%, to the browser.
   page=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp | head -1)/vek-report-week.html
-  b=$(now)
+  m0=$(now)
   drv <<'END'
 key ALT+O
 END
   wait_until "$CHECK_WAIT" test -s "$S/browser.txt" && pass "the page goes to the browser: $(cat "$S/browser.txt")" ||
     miss "no browser was started for the page"
-  a=$(($(now) + 1))
+  m1=$(($(now) + 1))
   grep -q 'vek-report-week\.html' "$S/browser.txt" || miss "the browser got $(cat "$S/browser.txt" 2>/dev/null)"
-  if wait_until "$CHECK_WAIT" page_is_report "$page" this-week "$b" "$a"; then
+  if wait_until "$CHECK_WAIT" page_is_report "$page" this-week "$m0" "$m1"; then
     pass "the page in %TEMP% is vek-report's page of this week"
   else
     miss "the page $page is not vek-report's page of this week ($(wc -c <"$page" 2>/dev/null) bytes)"
@@ -263,26 +264,26 @@ END
   # German: the menu's own letters, the window's texts, the same rows.
   vek_start_idle LC_ALL=de_DE.UTF-8 <<'END'
 END
-  b=$(now)
+  m0=$(now)
   menu_pick menu-de H
   drv <<END
 wait-summary s 10000 $TODAY_ID
 END
-  a=$(($(now) + 1))
+  m1=$(($(now) + 1))
   shot summary-today-de "$(val s.rect)"
   expect_eq "German caption" "$(val s.caption)" "VEK-Zusammenfassung"
   expect_eq "German radio buttons" "$(val s.ctl.$TODAY_ID.text)/$(val s.ctl.$WEEK_ID.text)" "&Heute/Diese &Woche"
   expect_eq "German column heads" "$(val s.list.columns)" "Antwort|Zeit|Anteil"
   expect_eq "German buttons" "$(val s.ctl.$REPORT_ID.text)/$(val s.ctl.$CLOSE_ID.text)" "&Bericht öffnen/Schließen"
-  expect_rows "Heute: today's rows in German" s today "$b" "$a" de
-  b=$(now)
+  expect_rows "Heute: today's rows in German" s today "$m0" "$m1" de
+  m0=$(now)
   drv <<END
 key ALT+W
 wait-summary s 10000 $WEEK_ID
 END
-  a=$(($(now) + 1))
+  m1=$(($(now) + 1))
   shot summary-week-de "$(val s.rect)"
-  expect_rows "Diese Woche: this week's rows in German" s this-week "$b" "$a" de
+  expect_rows "Diese Woche: this week's rows in German" s this-week "$m0" "$m1" de
   drv <<'END'
 key ESCAPE
 wait-no-summary gone 10000
