@@ -302,6 +302,38 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std
 #endif
 }
 
+namespace {
+// The runtime's local time, asked for each offset the clock surveys.
+class RuntimeZone : public Zone {
+ public:
+  int OffsetAt(Timestamp utc) const override {
+    std::tm local{};
+#ifdef _WIN32
+    __time64_t t = utc;
+    std::tm* converted = _localtime64(&t);  // null before 1970
+    if (converted == nullptr) return 0;
+    local = *converted;
+#else
+    std::time_t t = static_cast<std::time_t>(utc);
+    if (localtime_r(&t, &local) == nullptr) return 0;
+#endif
+    CivilTime::Moment m{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec};
+    return static_cast<int>(CivilTime::LocalSeconds(m) - utc);
+  }
+  std::string Describe() const override { return "the machine's local time"; }
+};
+}  // namespace
+
+std::unique_ptr<Zone> MachineZone() {
+#ifdef _WIN32
+  _tzset();
+#else
+  tzset();
+#endif
+  return std::make_unique<RuntimeZone>();
+}
+
 // ------------------------------------------------------------ local clock
 
 namespace {

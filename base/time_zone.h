@@ -61,6 +61,13 @@ std::unique_ptr<Zone> ZoneOfRule(const Rule& rule);
 // a `notice` saying so.
 std::unique_ptr<Zone> MakeZone(const std::string& name, std::string* error, std::string* notice = nullptr);
 
+// The zone the log's stamps are written in: the C runtime's local time (TZ
+// as the runtime itself reads it, else the machine's setting), the rules
+// LogRecord::ToLocalFields writes the stamps by. Unlike MakeZone("") it
+// never refuses a TZ: the stamps were written with whatever the runtime
+// made of it.
+std::unique_ptr<Zone> MachineZone();
+
 // A zone's offsets near the moments being converted, found once per few
 // days of log and reused: conversion is a subtraction for nearly every
 // record. Assumes no zone changes its offset more than twice within four

@@ -1,6 +1,6 @@
 #include "answer_table.h"
 
-#include <map>
+#include <algorithm>
 
 int AnswerTable::Intern(std::string_view raw) {
   auto found = byRaw_.find(raw);
@@ -32,24 +32,38 @@ int AnswerTable::Intern(std::string_view raw) {
 
 std::string AnswerTable::GroupName(int group) const {
   // Spellings of one group may still differ in their shown text (two raw
-  // spellings can decode alike), so the counts are summed per text.
-  std::map<std::string, std::int64_t> counts;
-  std::vector<std::string> order;
+  // spellings can decode alike), so the counts are summed per text: sorted
+  // by text, each text's run added up; among equal counts the text seen
+  // first wins. (No std::map: VEK.EXE links this, and the tree code would
+  // only add to its size.)
+  struct Shown {
+    std::string_view text;
+    std::int64_t records;
+    int order;  // of the spelling in the log
+  };
+  std::vector<Shown> shown;
+  shown.reserve(members_[group].size());
   for (int id : members_[group]) {
     const Spelling& s = spellings_[id];
-    std::string shown(grouping_ == Grouping::Category ? AnswerText::CategoryOf(s.text)
-                                                      : std::string_view(s.text));
-    auto [it, added] = counts.emplace(shown, 0);
-    if (added) order.push_back(shown);
-    it->second += s.records;
+    shown.push_back({grouping_ == Grouping::Category ? AnswerText::CategoryOf(s.text) : std::string_view(s.text),
+                     s.records, id});
   }
-  std::string best;
+  std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+    return a.text != b.text ? a.text < b.text : a.order < b.order;
+  });
+  std::string_view best;
   std::int64_t bestCount = -1;
-  for (const std::string& shown : order) {
-    if (counts[shown] > bestCount) {
-      best = shown;
-      bestCount = counts[shown];
+  int bestOrder = 0;
+  for (std::size_t i = 0; i < shown.size();) {
+    std::size_t run = i;
+    std::int64_t count = 0;
+    for (; run < shown.size() && shown[run].text == shown[i].text; ++run) count += shown[run].records;
+    if (count > bestCount || (count == bestCount && shown[i].order < bestOrder)) {
+      best = shown[i].text;
+      bestCount = count;
+      bestOrder = shown[i].order;
     }
+    i = run;
   }
-  return best;
+  return std::string(best);
 }

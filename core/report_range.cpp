@@ -60,11 +60,24 @@ std::int64_t YearStartDay(std::int64_t day, int yearsAhead) {
 
 }  // namespace
 
+Days NamedDays(Named which, std::int64_t today, int weekStart) {
+  switch (which) {
+    case Named::Today: return {today, today + 1};
+    case Named::Yesterday: return {today - 1, today};
+    case Named::ThisWeek: return {WeekStartDay(today, weekStart), WeekStartDay(today, weekStart) + 7};
+    case Named::LastWeek: return {WeekStartDay(today, weekStart) - 7, WeekStartDay(today, weekStart)};
+    case Named::ThisMonth: return {MonthStartDay(today, 0), MonthStartDay(today, 1)};
+    case Named::LastMonth: return {MonthStartDay(today, -1), MonthStartDay(today, 0)};
+    case Named::ThisYear: return {YearStartDay(today, 0), YearStartDay(today, 1)};
+    case Named::LastYear: return {YearStartDay(today, -1), YearStartDay(today, 0)};
+  }
+  return {today, today + 1};
+}
+
+std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp t) { return CivilTime::FloorDiv(clock.ToLocal(t), kDay); }
+
 bool Resolve(const std::string& name, const std::string& from, const std::string& to, Timestamp now,
              int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error) {
-  std::int64_t today = CivilTime::FloorDiv(clock.ToLocal(now), kDay);
-  std::int64_t first = 0, last = 0;  // days, `last` excluded
-  std::string label;
   if (!from.empty() || !to.empty()) {
     std::int64_t a = 0, b = 0;
     if (!from.empty() && !ParseDate(from, &a)) {
@@ -88,30 +101,32 @@ bool Resolve(const std::string& name, const std::string& from, const std::string
     *range = {kOpenStart, kOpenEnd, "everything"};
     return true;
   }
-  if (name == "today") {
-    first = today, last = today + 1, label = "today";
-  } else if (name == "yesterday") {
-    first = today - 1, last = today, label = "yesterday";
-  } else if (name == "this-week") {
-    first = WeekStartDay(today, weekStart), last = first + 7, label = "this week";
-  } else if (name == "last-week") {
-    first = WeekStartDay(today, weekStart) - 7, last = first + 7, label = "last week";
-  } else if (name == "this-month") {
-    first = MonthStartDay(today, 0), last = MonthStartDay(today, 1), label = "this month";
-  } else if (name == "last-month") {
-    first = MonthStartDay(today, -1), last = MonthStartDay(today, 0), label = "last month";
-  } else if (name == "this-year") {
-    first = YearStartDay(today, 0), last = YearStartDay(today, 1), label = "this year";
-  } else if (name == "last-year") {
-    first = YearStartDay(today, -1), last = YearStartDay(today, 0), label = "last year";
-  } else {
-    *error = "unknown range '" + name + "'";
-    return false;
+  struct NamedRange {
+    const char* name;
+    Named which;
+    const char* label;
+  };
+  static const NamedRange kNamed[] = {
+      {"today", Named::Today, "today"},
+      {"yesterday", Named::Yesterday, "yesterday"},
+      {"this-week", Named::ThisWeek, "this week"},
+      {"last-week", Named::LastWeek, "last week"},
+      {"this-month", Named::ThisMonth, "this month"},
+      {"last-month", Named::LastMonth, "last month"},
+      {"this-year", Named::ThisYear, "this year"},
+      {"last-year", Named::LastYear, "last year"},
+  };
+  for (const NamedRange& named : kNamed) {
+    if (name != named.name) continue;
+    Days days = NamedDays(named.which, DayOf(clock, now), weekStart);
+    range->from = DayStart(clock, days.first);
+    range->to = DayStart(clock, days.last);
+    range->label = std::string(named.label) + ", " + DateText(days.first) +
+                   (days.last - days.first > 1 ? " to " + DateText(days.last - 1) : "");
+    return true;
   }
-  range->from = DayStart(clock, first);
-  range->to = DayStart(clock, last);
-  range->label = label + ", " + DateText(first) + (last - first > 1 ? " to " + DateText(last - 1) : "");
-  return true;
+  *error = "unknown range '" + name + "'";
+  return false;
 }
 
 const Calendar::Bounds& Calendar::Holding(Timestamp t) {

@@ -25,8 +25,20 @@ constexpr Timestamp kOpenEnd = INT64_MAX / 4;
 // "YYYY-MM-DD" as days since 1970 (a real date, four-digit year).
 bool ParseDate(const std::string& text, std::int64_t* days);
 
+// The named ranges other than "all", as local dates: [first, last).
+// `weekStart` 0 = Sunday ... 6 = Saturday.
+enum class Named { Today, Yesterday, ThisWeek, LastWeek, ThisMonth, LastMonth, ThisYear, LastYear };
+struct Days {
+  std::int64_t first;
+  std::int64_t last;  // the day after the range
+};
+Days NamedDays(Named which, std::int64_t today, int weekStart);
+
+// The local date of a moment.
+std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp t);
+
 // `name` is one of kRangeNames; `from` and `to` (dates, `to` included), when
-// given, take its place. `weekStart` 0 = Sunday ... 6 = Saturday.
+// given, take its place.
 bool Resolve(const std::string& name, const std::string& from, const std::string& to, Timestamp now,
              int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error);
 extern const char* const kRangeNames[];

@@ -61,6 +61,13 @@ char* PutNumber(char* p, Timestamp value, int width) {
 
 }  // namespace
 
+void FormatHoursMinutes(Timestamp seconds, char (&text)[kHoursMinutesSize]) {
+  Timestamp minutes = seconds > 0 ? seconds / 60 : 0;
+  char* p = PutNumber(text, minutes / 60, 1);
+  *p++ = ':';
+  *PutNumber(p, minutes % 60, 2) = '\0';
+}
+
 void TodayTally::OnAnswer(const char* answer, Timestamp stamp) {
   Timestamp day = Midnight(stamp);
   // The answers before the last one end at its stamp: on a new day only
@@ -86,9 +93,6 @@ StatusLine TodayTally::At(Timestamp now) const {
   Timestamp today = Midnight(now);
   Timestamp total = Covered(interval_, last_, nullptr, today, now);
   if (today == day_) total += finished_;
-  Timestamp minutes = total / 60;
-  p = PutNumber(line.today, minutes / 60, 1);
-  *p++ = ':';
-  *PutNumber(p, minutes % 60, 2) = '\0';
+  FormatHoursMinutes(total, line.today);
   return line;
 }

@@ -7,11 +7,16 @@
 #pragma once
 #include "types.h"
 
+// "H:MM" of a duration, the seconds cut off: how the tooltip and the summary
+// show time.
+constexpr int kHoursMinutesSize = 24;
+void FormatHoursMinutes(Timestamp seconds, char (&text)[kHoursMinutesSize]);
+
 struct StatusLine {
   bool known = false;  // an answer this run; else the plain "VEK"
   char answer[kAnswerSize] = {};
   char since[6] = {};   // "HH:MM", local time
-  char today[24] = {};  // "H:MM", answered time since local midnight
+  char today[kHoursMinutesSize] = {};  // answered time since local midnight
 };
 
 class TodayTally {

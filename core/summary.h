@@ -8,6 +8,15 @@
 //
 // Both front ends show the rows as they come, with the texts made here, and
 // open vek-report's page of the same range with ReportCommand.
+//
+// The texts: time as "H:MM" with the seconds cut off, as the tooltip shows
+// it (vek-report rounds to the nearest minute, so its page may show a
+// minute more); a share as a whole percent of the tracked time, halves up
+// (SharePercent). The seconds are vek-report's to the second. One thing
+// may differ from vek-report's page: a group logged in several spellings
+// is named by the one most logged in the part read, where vek-report
+// counts the whole log; and a log whose clock went back from inside the
+// range to before it is read from there on (log_tail.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -37,6 +46,7 @@ struct Result {
   // The answers with time, the most first (equal times by name), then
   // "unanswered" and "not running" when they have time.
   std::vector<Row> rows;
+  std::int64_t readFrom = 0;  // the byte offset the reading started at
 };
 
 struct Request {
@@ -44,10 +54,17 @@ struct Request {
   Span span;
   Timestamp now;
   Timestamp interval;  // seconds between prompts, as the settings give them
-  const TimeZone::Zone* zone;  // the machine's
+  const TimeZone::Zone* zone;  // the machine's: TimeZone::MachineZone()
 };
 
+// Status NoLog when the log does not exist, CannotRead when it cannot be
+// opened or read; an empty log, or one with nothing in the range, is Ok
+// without rows.
 Result Read(const Request& request);
+
+// `part`'s share of `whole` in whole percent, halves rounded up; 0 for an
+// empty whole.
+int SharePercent(Timestamp part, Timestamp whole);
 
 // vek-report's command line for the HTML page of the same log and range,
 // written to `pagePath`: the program first, then one argument each, for the
