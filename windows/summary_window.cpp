@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "platform.h"
 #include "resource.h"
+#include "status_line.h"
 #include "time_zone.h"
 
 namespace SummaryWindow {
@@ -31,8 +32,7 @@ Summary::Span g_span = Summary::Span::Today;
 char g_logPath[kPathSize];
 char g_settingsPath[kPathSize];
 Timestamp g_interval = 0;
-// The machine's zone, found at the first reading: the log's stamps are
-// written in it.
+// The zone the log's stamps are written in, found at the first reading.
 std::unique_ptr<TimeZone::Zone> g_zone;
 
 void UseSource(const Source& source) {
@@ -132,32 +132,11 @@ void SelectFirstRow(HWND list) {
   SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-// "H:MM", as the rows show their time.
-WideText HoursAndMinutes(Timestamp seconds) {
-  const Timestamp minutes = seconds > 0 ? seconds / 60 : 0;
-  wchar_t digits[24];
-  int n = 0;
-  for (Timestamp hours = minutes / 60; hours > 0 || n == 0; hours /= 10) {
-    digits[n++] = static_cast<wchar_t>(L'0' + hours % 10);
-  }
-  WideText text;
-  int at = 0;
-  while (n > 0) text.text[at++] = digits[--n];
-  text.text[at++] = L':';
-  text.text[at++] = static_cast<wchar_t>(L'0' + minutes % 60 / 10);
-  text.text[at++] = static_cast<wchar_t>(L'0' + minutes % 10);
-  text.text[at] = L'\0';
-  return text;
-}
-
 void ShowLine(int id, const wchar_t* text) { SetDlgItemTextW(g_window, id, text); }
 
 Summary::Result ReadLog() {
   Summary::Result result;
-  if (g_zone == nullptr) {
-    std::string error;
-    g_zone = TimeZone::MakeZone(std::string(), &error);
-  }
+  if (g_zone == nullptr) g_zone = TimeZone::MachineZone();
   if (g_zone == nullptr) {
     result.status = Summary::Result::Status::CannotRead;
     return result;
@@ -195,7 +174,9 @@ void Fill() {
   if (result.status == Summary::Result::Status::Ok) {
     WideText format = LoadWide(IDS_SUM_TRACKED);
     // The time is ours, a number; the format is the string table's.
-    if (format.text[0] != L'\0') wsprintfW(tracked, format.text, HoursAndMinutes(result.tracked).text);
+    char time[kHoursMinutesSize];
+    FormatHoursMinutes(result.tracked, time);
+    if (format.text[0] != L'\0') wsprintfW(tracked, format.text, Wide(time).text);
   }
   ShowLine(IDC_SUM_TRACKED, tracked);
   UINT status = 0;

@@ -59,15 +59,19 @@ write_week_log() {  # NOW
   answer_line $((t - u)) "Programming"
 }
 
-# vek-report's rows for a range at a moment, as the window shows them.
+# vek-report's rows for a range at a moment, as the window shows them:
+# "H:MM" with the seconds cut off, shares in whole percent, halves up (the
+# core's texts, summary.h), from vek-report's seconds.
 report_rows() {  # RANGE MOMENT OUT UNANSWERED NOT-RUNNING TRACKED
   local moment
   moment=$(local_time "$2")
   (cd "$VEK_DIR" && TZ=$E2E_TZ timeout 60 wine 'C:\vek\vek-report.exe' 'C:\vek\VEK.LOG' -r "$1" -f json \
     --now "$moment" >"$3.json" 2>"$3.err") || miss "vek-report -r $1 --now '$moment' ($2) fails: $(cat "$3.err")"
   jq -r --arg unanswered "$4" --arg off "$5" --arg tracked "$6" '
-    def hm: ((. + 30) / 60 | floor) as $m | "\($m / 60 | floor):\($m % 60 | tostring | if length < 2 then "0" + . else . end)";
-    (.answers[] | select(.seconds > 0) | "\(.name)|\(.seconds | hm)|\(.share_of_tracked * 100 | round)%"),
+    def hm: (. / 60 | floor) as $m | "\($m / 60 | floor):\($m % 60 | tostring | if length < 2 then "0" + . else . end)";
+    .totals.tracked_seconds as $whole |
+    def percent: if $whole > 0 then (200 * . + $whole) / (2 * $whole) | floor else 0 end;
+    (.answers[] | select(.seconds > 0) | "\(.name)|\(.seconds | hm)|\(.seconds | percent)%"),
     (.totals.unanswered_seconds | select(. > 0) | "\($unanswered)|\(hm)|"),
     (.totals.not_running_seconds | select(. > 0) | "\($off)|\(hm)|"),
     "\($tracked)\(.totals.tracked_seconds | hm)"' "$3.json" >"$3"
@@ -96,6 +100,10 @@ expect_rows() {  # DESCRIPTION KEY RANGE FROM TO LANGUAGE
     miss "$1: the window shows $(paste -sd '/' "$S/window-$name-$6.txt"), vek-report" \
       "$(paste -sd '/' "$S/report-$name-$6-to.txt")"
   fi
+}
+
+browser_calls() {  # N: the stand-in browser was started N times at least
+  [ -f "$S/browser.txt" ] && [ "$(wc -l <"$S/browser.txt")" -ge "$1" ]
 }
 
 menu_pick() {  # SHOT KEY: opens the menu (screenshot SHOT unless "-"), presses KEY
@@ -210,7 +218,7 @@ END
   drv <<'END'
 key ALT+O
 END
-  wait_until "$CHECK_WAIT" test -s "$S/browser.txt" && pass "the page goes to the browser: $(cat "$S/browser.txt")" ||
+  wait_until "$CHECK_WAIT" browser_calls 1 && pass "the page goes to the browser: $(cat "$S/browser.txt")" ||
     miss "no browser was started for the page"
   m1=$(($(now) + 1))
   grep -q 'vek-report-week\.html' "$S/browser.txt" || miss "the browser got $(cat "$S/browser.txt" 2>/dev/null)"
@@ -284,6 +292,16 @@ END
   m1=$(($(now) + 1))
   shot summary-week-de "$(val s.rect)"
   expect_rows "Diese Woche: this week's rows in German" s this-week "$m0" "$m1" de
+  # Alt+A (the list's label) moves to the list; Enter there is the default
+  # button's: the page once more.
+  drv <<END
+key ALT+A
+wait-focus fa $LIST_ID 5000
+key RETURN
+END
+  pass "&Antworten moves the focus to the list"
+  wait_until "$CHECK_WAIT" browser_calls 2 &&
+    pass "Enter in the list opens the report page" || miss "Enter opened no page"
   drv <<'END'
 key ESCAPE
 wait-no-summary gone 10000
