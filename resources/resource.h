@@ -70,5 +70,5 @@
 #define IDS_SUM_CANNOT_READ  237
 #define IDS_REPORT_TITLE     238  // message box about the report page
 #define IDS_REPORT_MISSING   239  // vek-report.exe is not beside VEK.EXE: "%s"
-#define IDS_REPORT_FAILED    240  // it ran and wrote no page: exit status "%lu"
+#define IDS_REPORT_FAILED    240  // it ran and wrote no page: exit status "%s"
 #define IDS_REPORT_NOT_OPENED 241 // no program for the page: its path "%s"

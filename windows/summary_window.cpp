@@ -185,17 +185,21 @@ void Fill() {
   ShowLine(IDC_SUM_STATUS, status != 0 ? LoadWide(status).text : L"");
 }
 
-void Tell(const char* text) {
-  char title[64];
+// A message about the report: the string table's text for `id`, with
+// `detail` in the place of its "%s".
+void Tell(UINT id, const char* detail) {
+  char title[64], format[kTextSize], text[kTextSize + MAX_PATH + 32];
   if (LoadStringA(g_instance, IDS_REPORT_TITLE, title, sizeof title) <= 0) title[0] = '\0';
+  if (LoadStringA(g_instance, id, format, sizeof format) <= 0) return;
+  // The path is the user's text: an argument, never the format.
+  wsprintfA(text, format, detail);
   MessageBoxA(g_window, text, title, MB_OK | MB_ICONWARNING);
 }
 
 void TellFailure(DWORD status) {
-  char format[kTextSize], text[kTextSize + 16];
-  if (LoadStringA(g_instance, IDS_REPORT_FAILED, format, sizeof format) <= 0) return;
-  wsprintfA(text, format, status);
-  Tell(text);
+  char number[16];
+  wsprintfA(number, "%lu", status);
+  Tell(IDS_REPORT_FAILED, number);
 }
 
 // vek-report.exe in the program's own folder; false when the path would
@@ -238,10 +242,7 @@ void OpenReport() {
   char program[kPathSize];
   if (!ReportProgram(program, sizeof program) ||
       GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES) {
-    char format[kTextSize], text[kTextSize + kPathSize];
-    if (LoadStringA(g_instance, IDS_REPORT_MISSING, format, sizeof format) <= 0) return;
-    wsprintfA(text, format, program);
-    Tell(text);
+    Tell(IDS_REPORT_MISSING, program);
     return;
   }
   char page[MAX_PATH + 32];
@@ -264,12 +265,7 @@ void OpenReport() {
   }
   // A system without a program for web pages gets the page's place.
   HINSTANCE opened = ShellExecuteA(g_window, "open", page, nullptr, nullptr, SW_SHOWNORMAL);
-  if (reinterpret_cast<INT_PTR>(opened) <= 32) {
-    char format[kTextSize], text[kTextSize + MAX_PATH + 32];
-    if (LoadStringA(g_instance, IDS_REPORT_NOT_OPENED, format, sizeof format) <= 0) return;
-    wsprintfA(text, format, page);
-    Tell(text);
-  }
+  if (reinterpret_cast<INT_PTR>(opened) <= 32) Tell(IDS_REPORT_NOT_OPENED, page);
 }
 
 void OnInitDialog(HWND window) {

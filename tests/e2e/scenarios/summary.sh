@@ -5,8 +5,9 @@
 # This week, switched with the keyboard, the same for the week. Tab walks
 # radio button, list, Open report, Close; the arrow keys move within the
 # radio group; the menu brings the open window to the front on the range
-# picked, one window only. Open report writes vek-report's page of the range
-# into Wine's %TEMP% and hands it to the browser; without vek-report.exe a
+# picked, one window only. Without a log the window says so. Open report
+# writes vek-report's page of the range into Wine's %TEMP% and hands it to
+# the browser; without vek-report.exe, or with one that writes no page, a
 # message says so. Esc closes the window, the program runs on. German: the
 # menu's letters, the window's texts. Screenshots: menu, summary (today and
 # week) and options, each in English and German.
@@ -19,6 +20,7 @@ TODAY_ID=1020
 WEEK_ID=1021
 LIST_ID=1022
 TRACKED_ID=1023
+STATUS_ID=1024
 REPORT_ID=1025
 CLOSE_ID=2
 
@@ -137,11 +139,24 @@ scenario() {
   cp "$VEK_REPORT_EXE" "$VEK_DIR/vek-report.exe"
   local t m0 m1 page
   t=$(now)
-  write_week_log "$t"
-  # Silent, and asked a moment ago: no prompt comes in between.
+  # Silent, and asked a moment ago: no prompt comes in between, and no
+  # quit marker starts a log.
   ini_vek 1 15 "$t" "$t"
   vek_start_idle <<'END'
 END
+  # No log yet: no rows, the window says so.
+  menu_pick - T
+  drv <<END
+wait-summary s 10000 $TODAY_ID
+key ESCAPE
+wait-no-summary gone 10000
+END
+  expect_eq "without a log: no rows, no tracked time, a line saying so" \
+    "$(val s.list.count)/$(val s.ctl.$TRACKED_ID.text)/$(val s.ctl.$STATUS_ID.text)" "0//There is no log yet."
+  expect_no_log
+
+  # The log is read anew at each opening.
+  write_week_log "$t"
   m0=$(now)
   menu_pick menu-en T
   drv <<END
@@ -248,6 +263,19 @@ END
   # (\n and \\ as the driver writes them)
   expect_eq "without vek-report.exe a message says where it is missing" "$(val box.text)" \
     'The report needs vek-report.exe beside VEK.EXE:\nC:\\vek\\vek-report.exe'
+  # A vek-report.exe that writes no page (Wine's hostname.exe): a message,
+  # no browser.
+  cp "$WINEPREFIX/drive_c/windows/system32/hostname.exe" "$VEK_DIR/vek-report.exe"
+  drv <<'END'
+key ALT+O
+wait-dialog box 10000 VEK report
+key RETURN
+wait-summary back 10000
+END
+  [[ $(val box.text) == "vek-report.exe wrote no report page (exit status "*")." ]] &&
+    pass "a vek-report.exe that writes no page: a message ($(val box.text))" ||
+    miss "the message about a report without page: '$(val box.text)'"
+  expect_eq "no page went to the browser" "$(wc -l <"$S/browser.txt")" 1
   cp "$VEK_REPORT_EXE" "$VEK_DIR/vek-report.exe"
   drv <<'END'
 key ESCAPE
