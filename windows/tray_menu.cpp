@@ -107,6 +107,10 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
   Enable(menu, IDM_ASK_NOW, !scheduler.PromptOpen());
   Enable(menu, IDM_QUIT, !scheduler.PromptOpen());
   Enable(menu, IDM_OPTIONS, !scheduler.PromptOpen());
+  // The prompt's own message loop would leave a summary opened now
+  // without its keyboard (Tab, Enter, Esc) until the prompt closes.
+  Enable(menu, IDM_TODAY, !scheduler.PromptOpen());
+  Enable(menu, IDM_THIS_WEEK, !scheduler.PromptOpen());
   Enable(menu, IDM_OPEN_FOLDER, LogFolder(folder, sizeof folder));
   const bool startsAtLogIn = StartsAtLogIn();
   CheckMenuItem(menu, IDM_START_AT_LOGIN,

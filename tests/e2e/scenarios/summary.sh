@@ -5,7 +5,8 @@
 # This week, switched with the keyboard, the same for the week. Tab walks
 # radio button, list, Open report, Close; the arrow keys move within the
 # radio group; the menu brings the open window to the front on the range
-# picked, one window only. Without a log the window says so. Open report
+# picked, one window only, and with a prompt open both items are grey.
+# Without a log the window says so. Open report
 # writes vek-report's page of the range into Wine's %TEMP% and hands it to
 # the browser; without vek-report.exe, or with one that writes no page, a
 # message says so. Esc closes the window, the program runs on. German: the
@@ -281,6 +282,24 @@ END
 key ESCAPE
 wait-no-summary gone 10000
 END
+
+  # With a prompt open, Today and This week are grey: the prompt's own
+  # message loop would leave the window without its keys. (A grey item
+  # picked by its letter only beeps.)
+  menu_pick - A
+  drv <<'END'
+wait-prompt p 10000
+right-click-tray
+wait-menu m 10000
+key T
+key W
+key ESCAPE
+wait-no-menu gone 10000
+summaries n
+click-ctl 2
+wait-no-prompt pgone 10000
+END
+  expect_eq "with a prompt open, Today and This week open nothing" "$(val n)" 0
 
   # Options, for its screenshot.
   menu_pick - P
