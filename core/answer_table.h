@@ -31,6 +31,8 @@ class AnswerTable {
   int GroupOf(int spelling) const { return spellings_[spelling].group; }
   // UTF-8 text of a spelling, as written (for the timeline).
   const std::string& Text(int spelling) const { return spellings_[spelling].text; }
+  // A spelling's bytes as the log holds them.
+  const std::string& Raw(int spelling) const { return raw_[spelling]; }
   // A group's name: its most often logged spelling (for a category: the
   // category part of it); the first seen among equals.
   std::string GroupName(int group) const;

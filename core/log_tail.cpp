@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "civil_time.h"
 #include "log_reader.h"
 #include "log_record.h"
@@ -46,6 +48,11 @@ bool RecordBefore(const char* line, int length, Timestamp before, StampClock& cl
 
 bool SeekTo(std::FILE* file, std::int64_t offset) { return Seek(file, offset, SEEK_SET); }
 
+bool IsPlainFile(std::FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 && (info.st_mode & S_IFMT) == S_IFREG;
+}
+
 std::int64_t TailStart(std::FILE* file, Timestamp before, StampClock& clock, std::size_t block) {
   if (!Seek(file, 0, SEEK_END)) return 0;
   const std::int64_t size = Tell(file);
@@ -60,7 +67,8 @@ std::int64_t TailStart(std::FILE* file, Timestamp before, StampClock& clock, std
   while (scanEnd > 0) {
     std::int64_t from = scanEnd > static_cast<std::int64_t>(block) ? scanEnd - static_cast<std::int64_t>(block) : 0;
     std::int64_t base = from > 0 ? from - 1 : 0;
-    std::int64_t dataEnd = scanEnd + reach < size ? scanEnd + reach : size;
+    // (A folder may tell the largest size there is.)
+    std::int64_t dataEnd = size - scanEnd > reach ? scanEnd + reach : size;
     if (!Seek(file, base, SEEK_SET)) return -1;
     std::size_t want = static_cast<std::size_t>(dataEnd - base);
     std::size_t got = std::fread(buffer.data(), 1, want, file);

@@ -29,4 +29,8 @@ std::int64_t TailStart(std::FILE* file, Timestamp before, StampClock& clock, std
 // Moves to a byte offset; false when the file cannot seek.
 bool SeekTo(std::FILE* file, std::int64_t offset);
 
+// Whether the open file is a plain file: a device (/dev/zero, CON), a pipe
+// or a folder given as the log is never read, as it may never end.
+bool IsPlainFile(std::FILE* file);
+
 }  // namespace LogTail

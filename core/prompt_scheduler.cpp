@@ -84,10 +84,14 @@ void PromptScheduler::Begin(const SettingsFile::StartupOptions& options,
 
   minutes_ = options.minutes;
   lastCheck_ = options.lastCheck;
+  // The tooltip knows today's answers of the runs before this one.
+  today_.SetInterval(Interval());
+  if (!options.logFileTooLong) SeedFromLog(today_, logPath, now, encoding_);
 
   // A quit time before 1970 has no local time to show, so it gets no marker.
   if (quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0) {
     ActivityLog::AppendQuitMarker(options.previousQuitTime);
+    today_.OnQuit(options.previousQuitTime);
     ReportLogState();
   }
   Tick();

@@ -1,8 +1,14 @@
 #include "status_line.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "attribution.h"
+#include "civil_time.h"
 #include "log_record.h"
+#include "log_tail.h"
 #include "text.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -73,11 +79,21 @@ void TodayTally::OnAnswer(const char* answer, Timestamp stamp) {
   // The answers before the last one end at its stamp: on a new day only
   // the last one's stretch can reach into it.
   if (!any_ || day != day_) finished_ = 0;
-  if (any_) finished_ += Covered(interval_, last_, &stamp, day, stamp);
+  if (any_ && open_) finished_ += Covered(interval_, last_, &stamp, day, stamp);
   any_ = true;
+  open_ = true;
   last_ = stamp;
   day_ = day;
   CopyText(answer_, sizeof answer_, answer);
+}
+
+void TodayTally::OnQuit(Timestamp stamp) {
+  if (!any_ || !open_) return;
+  Timestamp day = Midnight(stamp);
+  if (day != day_) finished_ = 0;
+  finished_ += Covered(interval_, last_, &stamp, day, stamp);
+  day_ = day;
+  open_ = false;
 }
 
 StatusLine TodayTally::At(Timestamp now) const {
@@ -91,8 +107,59 @@ StatusLine TodayTally::At(Timestamp now) const {
   *PutNumber(p, when.minute, 2) = '\0';
 
   Timestamp today = Midnight(now);
-  Timestamp total = Covered(interval_, last_, nullptr, today, now);
+  Timestamp total = open_ ? Covered(interval_, last_, nullptr, today, now) : 0;
   if (today == day_) total += finished_;
   FormatHoursMinutes(total, line.today);
   return line;
+}
+
+namespace {
+
+// Hands the records to the tally, from `from` on.
+class TallyFeed : public RecordSink {
+ public:
+  TallyFeed(TodayTally& tally, const AnswerTable& answers, Timestamp from, TextEncoding encoding)
+      : tally_(tally), answers_(answers), from_(from), encoding_(encoding) {}
+  void OnRecord(const Record& record) override {
+    if (record.at < from_) return;
+    if (record.kind == Record::Kind::QuitMarker) {
+      tally_.OnQuit(record.at);
+      return;
+    }
+    const std::string& text =
+        encoding_ == TextEncoding::Utf8 ? answers_.Text(record.spelling) : answers_.Raw(record.spelling);
+    char answer[kAnswerSize];
+    CopyText(answer, sizeof answer, text.c_str());
+    tally_.OnAnswer(answer, record.at);
+  }
+
+ private:
+  TodayTally& tally_;
+  const AnswerTable& answers_;
+  Timestamp from_;
+  TextEncoding encoding_;
+};
+
+}  // namespace
+
+void SeedFromLog(TodayTally& tally, const char* logPath, Timestamp now, TextEncoding encoding) {
+  if (logPath == nullptr || logPath[0] == '\0') return;
+  std::FILE* file = std::fopen(logPath, "rb");
+  if (file == nullptr) return;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  if (!LogTail::IsPlainFile(file)) return;
+  std::unique_ptr<TimeZone::Zone> zone = TimeZone::MachineZone();
+  TimeZone::LocalClock clock(*zone);
+  // Yesterday's answers too: the last one may reach into today, and it is
+  // what the tooltip shows until the first answer of the day.
+  Timestamp from = Midnight(now) - CivilTime::kDay;
+  std::int64_t start = LogTail::TailStart(file, from, clock);
+  if (start < 0 || (!LogTail::SeekTo(file, start) && start > 0)) return;
+  AnswerTable answers(AnswerText::Encoding::Auto, Grouping::Answer);
+  Problems problems(logPath);
+  TallyFeed feed(tally, answers, from, encoding);
+  LogScan scan(clock, answers, problems, feed);
+  scan.LeaveOutAfter(now);
+  ReadLines(file, scan);
+  scan.Finish();
 }

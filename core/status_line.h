@@ -1,9 +1,10 @@
 // StatusLine: what VEK knows now, for the tray icon's tooltip: the last
 // answer, the local time it was given and how much of today the answers
-// cover so far. TodayTally follows this run's answers and counts their time
-// with the log's own attribution (attribution.h), so the tooltip and the
-// report count time the same way. It keeps a few numbers, not a list: a
-// run may last for weeks.
+// cover so far. TodayTally follows the answers and quit markers and counts
+// their time with the log's own attribution (attribution.h), so the tooltip
+// and the report count time the same way. It keeps a few numbers, not a
+// list: a run may last for weeks. At the start it is seeded from the log's
+// tail (SeedFromLog), so a restart keeps the day's answers.
 #pragma once
 #include "types.h"
 
@@ -25,13 +26,23 @@ class TodayTally {
   void SetInterval(Timestamp interval) { interval_ = interval; }
   // An answer given at `stamp` (logged or waiting for the log).
   void OnAnswer(const char* answer, Timestamp stamp);
+  // A quit marker at `stamp`: the last answer's time ends there.
+  void OnQuit(Timestamp stamp);
   StatusLine At(Timestamp now) const;
 
  private:
   Timestamp interval_ = 3600;
   bool any_ = false;
+  bool open_ = false;       // the last answer's time still runs
   Timestamp last_ = 0;      // the last answer's stamp
-  Timestamp day_ = 0;       // local midnight before it
-  Timestamp finished_ = 0;  // what the answers before it cover since day_
+  Timestamp day_ = 0;       // local midnight before it, or before the quit marker after it
+  Timestamp finished_ = 0;  // what the answers before it (all, after a quit marker) cover since day_
   char answer_[kAnswerSize] = {};
 };
+
+// Replays the log's records from the day before today on (as the log's
+// reader reads them, log_reader.h, stamps in the machine's zone) into
+// `tally`, whose interval is set: its answers as the platform's text
+// (`encoding`: the bytes as they are, or UTF-8). A missing or unreadable
+// log leaves the tally as it was.
+void SeedFromLog(TodayTally& tally, const char* logPath, Timestamp now, TextEncoding encoding);

@@ -62,6 +62,10 @@ Result Read(const Request& request) {
     return result;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  if (!LogTail::IsPlainFile(file)) {
+    result.status = Result::Status::CannotRead;
+    return result;
+  }
 
   AttributionRules rules;  // forward, with the default grace, as vek-report
   rules.interval = Interval(request.interval);

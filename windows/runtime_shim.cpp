@@ -1,8 +1,8 @@
 // The few pieces of the C++ runtime VEK.EXE needs, in place of the library's.
 // VEK.EXE never throws: the layers it links are built without exceptions.
 // Yet libstdc++'s operator new and its std::__throw_* helpers throw, and
-// linking them brings in the whole exception runtime, a third of the
-// program's size. Here they end the program instead: a failed allocation or
+// linking them brings in the whole exception runtime, tens of kilobytes
+// more. Here they end the program instead: a failed allocation or
 // a broken container invariant ends it as a crash would.
 #include <cstddef>
 #include <cstdlib>

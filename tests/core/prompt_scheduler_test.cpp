@@ -705,3 +705,42 @@ TEST_F(PromptSchedulerTest, StatusIsShownAtEachTickAndAfterEachAnswer) {
   EXPECT_STREQ(frontEnd_.statuses.back().answer, "Programming");
   EXPECT_STREQ(frontEnd_.statuses.back().since, "09:02");
 }
+
+// After a restart the tooltip tells the day's answers of the runs before,
+// read back from the log: the last answer, its time, today's total; with
+// the quit marker the start writes, the last answer's time ends there.
+TEST_F(PromptSchedulerTest, StatusAtStartComesFromTheLog) {
+  const std::string log = StampLine(T - 12 * 3600, "\tReading\r\n") +  // 21:00 yesterday
+                          StampLine(T - 2 * 3600, "\tMail\r\n") +       // 07:00
+                          StampLine(T - 90 * 60, "\tProgramming\r\n");  // 07:30
+  struct SeedCase {
+    const char* name;
+    Timestamp lastCheck, quitTime;
+    const char* today;       // at the start
+    const char* todayLater;  // 45 minutes on
+  };
+  const SeedCase cases[] = {
+      // Programming covers its interval, up to 08:30, and no more.
+      {"the run goes on", T - 600, T - 300, "1:30", "1:30"},
+      // The quit marker of 08:00 ends it: half an hour each.
+      {"a quit marker is due", T - 2 * 3600, T - 3600, "1:00", "1:00"},
+  };
+  for (const SeedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock_.now = T;
+    frontEnd_.statuses.clear();
+    test_support::WriteBytes(log_, log);
+    test_support::WriteBytes(ini_, Ini("Minutes=60\r\n" + Marks(c.lastCheck, c.quitTime)));
+    PromptScheduler scheduler(frontEnd_, clock_, AsciiCompareNoCase);
+    scheduler.Start(SettingsFile::LoadOptions(), log_.c_str());
+    ASSERT_FALSE(frontEnd_.statuses.empty());
+    const StatusLine& first = frontEnd_.statuses.back();
+    EXPECT_TRUE(first.known);
+    EXPECT_STREQ(first.answer, "Programming");
+    EXPECT_STREQ(first.since, "07:30");
+    EXPECT_STREQ(first.today, c.today);
+    clock_.now += 45 * 60;
+    scheduler.Tick();
+    EXPECT_STREQ(frontEnd_.statuses.back().today, c.todayLater);
+  }
+}

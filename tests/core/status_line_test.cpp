@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "log_record.h"
 #include "test_support.h"
+#include "types.h"
 
 using test_support::UtcSeconds;
 
@@ -88,6 +90,116 @@ TEST(TodayTallyTest, ManyAnswersOverDays) {
   tally.SetInterval(60);
   for (Timestamp t = Local(20, 0, 0); t <= Local(22, 12, 0); t += 60) tally.OnAnswer("Work", t);
   EXPECT_STREQ(tally.At(Local(22, 12, 0)).today, "12:00");
+}
+
+// Quit markers end the last answer's time, also across midnight; the time
+// after them counts for nothing until the next answer.
+TEST(TodayTallyTest, QuitMarkersEndTheLastAnswer) {
+  test_support::SetTimeZone(test_support::kBerlin);
+  LogRecord::InitTimeZone();
+  struct Event {
+    const char* answer;  // null: a quit marker
+    Timestamp stamp;
+  };
+  struct QuitCase {
+    const char* name;
+    std::vector<Event> events;
+    Timestamp now;
+    const char* answer;
+    const char* today;
+  };
+  const QuitCase cases[] = {
+      {"up to the marker", {{"Mail", Local(22, 9, 0)}, {nullptr, Local(22, 9, 20)}}, Local(22, 11, 0), "Mail",
+       "0:20"},
+      {"the marker after the interval and grace changes nothing",
+       {{"Mail", Local(22, 9, 0)}, {nullptr, Local(22, 12, 0)}}, Local(22, 13, 0), "Mail", "1:05"},
+      {"not running until the next answer",
+       {{"Mail", Local(22, 9, 0)}, {nullptr, Local(22, 9, 20)}, {"Code", Local(22, 10, 0)}}, Local(22, 10, 30),
+       "Code", "0:50"},
+      {"a second marker is nothing",
+       {{"Mail", Local(22, 9, 0)}, {nullptr, Local(22, 9, 20)}, {nullptr, Local(22, 9, 50)}}, Local(22, 11, 0),
+       "Mail", "0:20"},
+      {"across midnight only today counts",
+       {{"Late work", Local(22, 23, 30)}, {nullptr, Local(23, 0, 20)}}, Local(23, 8, 0), "Late work", "0:20"},
+      {"yesterday's marker is not today's time",
+       {{"Late work", Local(22, 22, 0)}, {nullptr, Local(22, 22, 30)}}, Local(23, 8, 0), "Late work", "0:00"},
+      {"a marker before any answer", {{nullptr, Local(22, 8, 0)}, {"Mail", Local(22, 9, 0)}}, Local(22, 9, 30),
+       "Mail", "0:30"},
+  };
+  for (const QuitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TodayTally tally;
+    tally.SetInterval(3600);
+    for (const Event& e : c.events) {
+      if (e.answer != nullptr) {
+        tally.OnAnswer(e.answer, e.stamp);
+      } else {
+        tally.OnQuit(e.stamp);
+      }
+    }
+    StatusLine line = tally.At(c.now);
+    EXPECT_TRUE(line.known);
+    EXPECT_STREQ(line.answer, c.answer);
+    EXPECT_STREQ(line.today, c.today);
+  }
+}
+
+// The log read back gives what following the same answers gives: from
+// yesterday on, the typed "-quit-" an answer, the platform's text.
+TEST(TodayTallyTest, SeedFromLogReplaysTheLogsTail) {
+  test_support::SetTimeZone(test_support::kBerlin);
+  LogRecord::InitTimeZone();
+  auto stamp = [](Timestamp t) {
+    LogRecord::LocalFields f{};
+    EXPECT_TRUE(LogRecord::ToLocalFields(t, &f));
+    char text[LogRecord::kStampLength + 1];
+    EXPECT_TRUE(LogRecord::FormatStamp(f, text));
+    return std::string(text);
+  };
+  test_support::ScratchDir dir;
+  const std::string log = dir.File("VEK.LOG");
+  std::string bytes;
+  for (int day = 1; day <= 20; ++day) bytes += stamp(Local(day, 9, 0)) + "\tOld times\r\n";
+  bytes += stamp(Local(21, 23, 30)) + "\tBefore yesterday\r\n" + stamp(Local(22, 23, 30)) + "\tLate work\r\n" +
+           stamp(Local(23, 0, 20)) + "\t-quit-\r\n\r\n" + stamp(Local(23, 8, 0)) + "\t-quit-\r\n" +
+           stamp(Local(23, 8, 40)) + "\tCaf\xE9\r\n" + stamp(Local(23, 12, 0)) + "\tafter now\r\n";
+  test_support::WriteBytes(log, bytes);
+  const Timestamp now = Local(23, 9, 0);
+
+  TodayTally followed;
+  followed.SetInterval(3600);
+  followed.OnAnswer("Late work", Local(22, 23, 30));
+  followed.OnQuit(Local(23, 0, 20));
+  followed.OnAnswer("-quit-", Local(23, 8, 0));
+  followed.OnAnswer("Caf\xE9", Local(23, 8, 40));
+  const struct {
+    TextEncoding encoding;
+    const char* answer;
+  } encodings[] = {{TextEncoding::Ansi, "Caf\xE9"}, {TextEncoding::Utf8, "Caf\xC3\xA9"}};
+  for (const auto& e : encodings) {
+    TodayTally seeded;
+    seeded.SetInterval(3600);
+    SeedFromLog(seeded, log.c_str(), now, e.encoding);
+    StatusLine line = seeded.At(now);
+    EXPECT_TRUE(line.known);
+    EXPECT_STREQ(line.answer, e.answer);
+    EXPECT_STREQ(line.since, "08:40");
+    EXPECT_STREQ(line.today, followed.At(now).today);
+    EXPECT_STREQ(line.today, "1:20");  // 00:00-00:20, 08:00-08:40, 08:40-09:00
+  }
+
+  // No log, no name, a folder or a device (which never ends): nothing
+  // known, as before any answer.
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
+  for (const std::string& path : {dir.File("none.log"), std::string(), dir.path(), device}) {
+    TodayTally none;
+    SeedFromLog(none, path.c_str(), now, TextEncoding::Ansi);
+    EXPECT_FALSE(none.At(now).known);
+  }
 }
 
 }  // namespace

@@ -249,9 +249,18 @@ TEST(SummaryTest, MissingLogAndFolderAreTold) {
     EXPECT_TRUE(s.rows.empty());
     EXPECT_EQ(RunVekReport(path, "today", kUtc, "2027-01-13 14:20:00", 60, dir).status, kExitCannotRead);
   }
-  // A folder where the log should be cannot be read, as vek-report says too.
-  Summary::Result s = Summary::Read({dir.path().c_str(), Summary::Span::Today, 1800000000, 3600, zone.get()});
-  EXPECT_EQ(s.status, Summary::Result::Status::CannotRead);
+  // A folder where the log should be cannot be read, nor a device, which
+  // would never end: vek-report refuses both too.
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
+  for (const std::string& path : {dir.path(), device}) {
+    Summary::Result s = Summary::Read({path.c_str(), Summary::Span::Today, 1800000000, 3600, zone.get()});
+    EXPECT_EQ(s.status, Summary::Result::Status::CannotRead) << path;
+    EXPECT_EQ(RunVekReport(path, "today", kUtc, "2027-01-13 14:20:00", 60, dir).status, kExitCannotRead);
+  }
 }
 
 // The page's command line is one vek-report reads as meant, whatever the
