@@ -39,8 +39,7 @@
 #define IDC_SUM_TODAY        1020 // radio buttons: the range shown
 #define IDC_SUM_WEEK         1021
 #define IDC_SUM_LIST         1022 // list view: answer, time, share
-#define IDC_SUM_TRACKED      1023 // the tracked time, below the list
-#define IDC_SUM_STATUS       1024 // no log, or a log that cannot be read
+#define IDC_SUM_TRACKED      1023 // the tracked time below the list, or why there is none
 #define IDC_SUM_REPORT       1025 // "Open report": vek-report's page
 
 // Texts of the tray notices, one string table per language.

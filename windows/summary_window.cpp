@@ -36,9 +36,8 @@ Timestamp g_interval = 0;
 std::unique_ptr<TimeZone::Zone> g_zone;
 
 void UseSource(const Source& source) {
-  lstrcpynA(g_logPath, source.logPath != nullptr ? source.logPath : "", sizeof g_logPath);
-  lstrcpynA(g_settingsPath, source.settingsPath != nullptr ? source.settingsPath : "",
-            sizeof g_settingsPath);
+  lstrcpynA(g_logPath, source.logPath, sizeof g_logPath);
+  lstrcpynA(g_settingsPath, source.settingsPath, sizeof g_settingsPath);
   g_interval = source.interval;
 }
 
@@ -90,8 +89,7 @@ void AddColumns() {
   GetClientRect(list, &client);
   const int time = DialogUnitsX(kTimeColumnWidth), share = DialogUnitsX(kShareColumnWidth);
   // Room for a scroll bar, so a long week needs no sideways scrolling.
-  int answer = client.right - time - share - GetSystemMetrics(SM_CXVSCROLL);
-  if (answer < time) answer = time;
+  const int answer = client.right - time - share - GetSystemMetrics(SM_CXVSCROLL);
   AddColumn(list, 0, IDS_SUM_ANSWER, LVCFMT_LEFT, answer);
   AddColumn(list, 1, IDS_SUM_TIME, LVCFMT_RIGHT, time);
   AddColumn(list, 2, IDS_SUM_SHARE, LVCFMT_RIGHT, share);
@@ -145,17 +143,11 @@ Summary::Result ReadLog() {
   return Summary::Read(request);
 }
 
-// The radio buttons show the range; only the checked one is a tab stop, so
-// Tab reaches the group there and the arrow keys move within it.
+// The radio buttons show the range. Tab into their group lands on the
+// checked one (the dialog manager's rule), the arrow keys move within it.
 void ShowSpan() {
-  const int on = g_span == Summary::Span::Today ? IDC_SUM_TODAY : IDC_SUM_WEEK;
-  CheckRadioButton(g_window, IDC_SUM_TODAY, IDC_SUM_WEEK, on);
-  for (int id : {IDC_SUM_TODAY, IDC_SUM_WEEK}) {
-    HWND button = GetDlgItem(g_window, id);
-    LONG style = GetWindowLongA(button, GWL_STYLE);
-    style = id == on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
-    SetWindowLongA(button, GWL_STYLE, style);
-  }
+  CheckRadioButton(g_window, IDC_SUM_TODAY, IDC_SUM_WEEK,
+                   g_span == Summary::Span::Today ? IDC_SUM_TODAY : IDC_SUM_WEEK);
 }
 
 void Fill() {
@@ -178,11 +170,10 @@ void Fill() {
     FormatHoursMinutes(result.tracked, time);
     if (format.text[0] != L'\0') wsprintfW(tracked, format.text, Wide(time).text);
   }
-  ShowLine(IDC_SUM_TRACKED, tracked);
-  UINT status = 0;
-  if (result.status == Summary::Result::Status::NoLog) status = IDS_SUM_NO_LOG;
-  if (result.status == Summary::Result::Status::CannotRead) status = IDS_SUM_CANNOT_READ;
-  ShowLine(IDC_SUM_STATUS, status != 0 ? LoadWide(status).text : L"");
+  // A log that is missing or cannot be read is told in the same place.
+  if (result.status == Summary::Result::Status::NoLog) ShowLine(IDC_SUM_TRACKED, LoadWide(IDS_SUM_NO_LOG).text);
+  else if (result.status == Summary::Result::Status::CannotRead) ShowLine(IDC_SUM_TRACKED, LoadWide(IDS_SUM_CANNOT_READ).text);
+  else ShowLine(IDC_SUM_TRACKED, tracked);
 }
 
 // A message about the report: the string table's text for `id`, with
@@ -255,10 +246,8 @@ void OpenReport() {
   // An old page must not pass for a new one.
   DeleteFileA(page);
 
-  HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   DWORD status = RunReport(program, Summary::ReportCommand(program, g_logPath, g_settingsPath,
                                                            g_span, page));
-  SetCursor(cursor);
   if (status != 0 || GetFileAttributesA(page) == INVALID_FILE_ATTRIBUTES) {
     TellFailure(status);
     return;
@@ -276,8 +265,8 @@ void OnInitDialog(HWND window) {
   SetFocus(List());
 }
 
+// Also on the range already shown: the log is read anew.
 void OnSpanClicked(Summary::Span span) {
-  if (span == g_span) return;
   g_span = span;
   Fill();
 }
@@ -312,20 +301,19 @@ void Show(HINSTANCE instance, Summary::Span span, const Source& source) {
   UseSource(source);
   g_span = span;
   if (g_window != nullptr) {
-    if (IsIconic(g_window)) ShowWindow(g_window, SW_RESTORE);
+    ShowWindow(g_window, SW_SHOWNORMAL);  // also out of the taskbar
     Fill();
-    SetForegroundWindow(g_window);
-    return;
+  } else {
+    g_instance = instance;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    // No owner: a window of its own, with its own taskbar button.
+    if (CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SUMMARY), nullptr, SummaryProc, 0) ==
+        nullptr) {
+      return;
+    }
+    ShowWindow(g_window, SW_SHOW);
   }
-  g_instance = instance;
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
-  // No owner: a window of its own, with its own taskbar button.
-  if (CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SUMMARY), nullptr, SummaryProc, 0) ==
-      nullptr) {
-    return;
-  }
-  ShowWindow(g_window, SW_SHOW);
   SetForegroundWindow(g_window);
 }
 

@@ -645,7 +645,7 @@ int CountProcesses(const std::string& exeName) {
 // ---------------------------------------------------------------- the summary
 
 const int kSummaryIds[] = {IDC_SUM_TODAY, IDC_SUM_WEEK, IDC_SUM_LIST, IDC_SUM_TRACKED,
-                           IDC_SUM_STATUS, IDC_SUM_REPORT, IDCANCEL};
+                           IDC_SUM_REPORT, IDCANCEL};
 
 bool IsSummary(HWND hwnd) {
   if (ClassOf(hwnd) != kPromptClass || !IsWindowVisible(hwnd)) return false;

@@ -21,7 +21,6 @@ TODAY_ID=1020
 WEEK_ID=1021
 LIST_ID=1022
 TRACKED_ID=1023
-STATUS_ID=1024
 REPORT_ID=1025
 CLOSE_ID=2
 
@@ -152,8 +151,8 @@ wait-summary s 10000 $TODAY_ID
 key ESCAPE
 wait-no-summary gone 10000
 END
-  expect_eq "without a log: no rows, no tracked time, a line saying so" \
-    "$(val s.list.count)/$(val s.ctl.$TRACKED_ID.text)/$(val s.ctl.$STATUS_ID.text)" "0//There is no log yet."
+  expect_eq "without a log: no rows, and a line saying so instead of the tracked time" \
+    "$(val s.list.count)/$(val s.ctl.$TRACKED_ID.text)" "0/There is no log yet."
   expect_no_log
 
   # The log is read anew at each opening.
