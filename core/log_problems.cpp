@@ -1,12 +1,57 @@
-// Problems::Write on its own: vek-report prints the problems with fprintf,
-// and VEK.EXE, which reads the log too, must not link the printf family.
+// The problems' texts, apart from the reader: only vek-report shows them,
+// with fprintf, and VEK.EXE, which reads the log too, must carry neither
+// the texts nor the printf family.
 #include <cinttypes>
 #include <cstdio>
 
+#include "answer_bytes.h"
+#include "civil_time.h"
 #include "log_reader.h"
 
+namespace {
+
+// "H:MM:SS"
+std::string Clock(Timestamp seconds) {
+  auto twoDigits = [](Timestamp n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+}
+
+// A line as it can be shown in a message: decoded, controls visible, cut.
+std::string Quote(const Problems::Shown& shown) {
+  std::string text = AnswerText::Visible(AnswerText::Decode(shown.bytes, AnswerText::Encoding::Auto));
+  if (shown.length > Problems::kQuotedBytes) text += "...";
+  return "\"" + text + "\"";
+}
+
+std::string Detail(const Problems::Shown& p) {
+  switch (p.kind) {
+    case Problems::Kind::NotARecord: return "not a record: " + Quote(p);
+    case Problems::Kind::AfterNow: return "time stamp is " + Clock(p.seconds) + " after now; left out";
+    case Problems::Kind::Backwards:
+      return "time stamp is " + Clock(p.seconds) + " before that of line " + std::to_string(p.otherLine) +
+             "; nothing counted from line " + std::to_string(p.otherLine) + " to it";
+    case Problems::Kind::WrongWeekday:
+      // The date is the record's; a weekday that does not fit it was edited.
+      return std::string("the weekday does not fit the date, a ") +
+             CivilTime::WeekdayName(CivilTime::WeekdayOfDays(p.days)) + "; the date is used";
+    case Problems::Kind::ReturnInAnswer:
+      return "a carriage return inside the answer " + Quote(p) + " (VEK writes none there); counted as it is";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> Problems::ShownLines() const {
+  std::vector<std::string> lines;
+  for (const Shown& shown : shown_) lines.push_back(fileName_ + ":" + std::to_string(shown.line) + ": " + Detail(shown));
+  return lines;
+}
+
 void Problems::Write(std::FILE* to) const {
-  for (const std::string& line : shown_) std::fprintf(to, "vek-report: %s\n", line.c_str());
+  for (const std::string& line : ShownLines()) std::fprintf(to, "vek-report: %s\n", line.c_str());
   std::int64_t rest = Count() - static_cast<std::int64_t>(shown_.size());
   if (rest > 0) {
     std::string returns;

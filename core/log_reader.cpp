@@ -8,22 +8,10 @@
 
 namespace {
 
-// "H:MM:SS" by hand, not with snprintf: VEK.EXE links the reader, and
-// mingw's printf is larger than the rest of the program.
-std::string Clock(Timestamp seconds) {
-  auto twoDigits = [](Timestamp n) {
-    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-  };
-  return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
-}
-
-// A line as it can be shown in a message: decoded, controls visible, cut.
-std::string Quote(const char* text, int length) {
-  constexpr int kShownBytes = 60;
-  std::string shown = AnswerText::Visible(AnswerText::Decode(
-      std::string_view(text, length < kShownBytes ? length : kShownBytes), AnswerText::Encoding::Auto));
-  if (length > kShownBytes) shown += "...";
-  return "\"" + shown + "\"";
+// The start of a line or answer for its problem's text.
+void Quoted(const char* text, int length, Problems::Shown* shown) {
+  shown->bytes.assign(text, static_cast<std::size_t>(length < Problems::kQuotedBytes ? length : Problems::kQuotedBytes));
+  shown->length = length;
 }
 
 }  // namespace
@@ -84,10 +72,6 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
     outcome.tornBytes = static_cast<std::int64_t>(carried);
   }
   return outcome;
-}
-
-void Problems::Show(std::int64_t line, const std::string& detail) {
-  shown_.push_back(fileName_ + ":" + std::to_string(line) + ": " + detail);
 }
 
 void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
@@ -155,8 +139,7 @@ void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int
     // about the time up to now, and leaving it out keeps a report for a
     // fixed now the same whatever is appended later.
     if (at > now_ + kAfterNowAllowed) {
-      problems_.Add(Problems::Kind::AfterNow, line,
-                    [&] { return "time stamp is " + Clock(at - now_) + " after now; left out"; });
+      problems_.Add(Problems::Kind::AfterNow, line, [&](Problems::Shown& p) { p.seconds = at - now_; });
     } else {
       ++records_;
     }
@@ -166,9 +149,9 @@ void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int
     // Clock set back, set wrong for a while, or lines moved: the stretch
     // from the previous record to this one is empty, and this record is
     // counted from its own stamp, as are those after it.
-    problems_.Add(Problems::Kind::Backwards, line, [&] {
-      return "time stamp is " + Clock(last_ - at) + " before that of line " + std::to_string(lastLine_) +
-             "; nothing counted from line " + std::to_string(lastLine_) + " to it";
+    problems_.Add(Problems::Kind::Backwards, line, [&](Problems::Shown& p) {
+      p.seconds = last_ - at;
+      p.otherLine = lastLine_;
     });
   }
   last_ = at;
@@ -184,25 +167,22 @@ void LogScan::EmitPendingAs(Record::Kind kind) {
 }
 
 void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
-  problems_.Add(Problems::Kind::NotARecord, number, [&] { return "not a record: " + Quote(line.text, line.length); });
+  problems_.Add(Problems::Kind::NotARecord, number,
+                [&](Problems::Shown& p) { Quoted(line.text, line.length, &p); });
 }
 
 void LogScan::ReportOddRecord(const ParsedLine& line, std::int64_t number) {
   if (!line.weekdayAgrees) {
     // The date is the record's; a weekday that does not fit it was edited.
-    problems_.Add(Problems::Kind::WrongWeekday, number, [&] {
+    problems_.Add(Problems::Kind::WrongWeekday, number, [&](Problems::Shown& p) {
       LogRecord::LineView view;
       LogRecord::ParseLineView(line.text, line.length, &view);
-      return std::string("the weekday does not fit the date, a ") +
-             CivilTime::WeekdayName(CivilTime::WeekdayOfDays(CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day))) +
-             "; the date is used";
+      p.days = CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day);
     });
   }
   if (line.returnInAnswer) {
-    problems_.Add(Problems::Kind::ReturnInAnswer, number, [&] {
-      return "a carriage return inside the answer " + Quote(line.text + line.answerOffset, line.answerLength) +
-             " (VEK writes none there); counted as it is";
-    });
+    problems_.Add(Problems::Kind::ReturnInAnswer, number,
+                  [&](Problems::Shown& p) { Quoted(line.text + line.answerOffset, line.answerLength, &p); });
   }
 }
 

@@ -71,20 +71,40 @@ class RecordSink {
 };
 
 // What was wrong with the log, for the user: the first few in full with file
-// name and line number, then counts.
+// name and line number, then counts. Of those shown in full only what their
+// text is made of is kept; the texts are made when written
+// (log_problems.cpp), so a reader that only counts (VEK's own) carries no
+// message code.
 class Problems {
  public:
   enum class Kind { NotARecord, Backwards, WrongWeekday, AfterNow, ReturnInAnswer };
   static constexpr int kKinds = 5;
   static constexpr int kShown = 5;
+  static constexpr int kQuotedBytes = 60;  // of a line or answer shown
+
+  struct Shown {
+    Kind kind = Kind::NotARecord;
+    std::int64_t line = 0;
+    Timestamp seconds = 0;       // AfterNow: after now; Backwards: before otherLine's stamp
+    std::int64_t otherLine = 0;  // Backwards: the record it goes back from
+    std::int64_t days = 0;       // WrongWeekday: the record's date
+    std::string bytes;           // NotARecord: the line; ReturnInAnswer: the answer; cut to kQuotedBytes
+    int length = 0;              // of the line or answer before the cut
+  };
 
   explicit Problems(std::string fileName) : fileName_(std::move(fileName)) {}
-  // `detail()` gives the text; it is called only for a problem shown in
-  // full, as a log may have millions of them.
-  template <typename Detail>
-  void Add(Kind kind, std::int64_t line, Detail detail) {
+  // `fill(Shown&)` adds what the text is made of; it is called only for a
+  // problem shown in full, as a log may have millions of them.
+  template <typename Fill>
+  void Add(Kind kind, std::int64_t line, Fill fill) {
     ++counts_[static_cast<int>(kind)];
-    if (static_cast<int>(shown_.size()) < kShown) Show(line, detail());
+    if (static_cast<int>(shown_.size()) < kShown) {
+      Shown shown;
+      shown.kind = kind;
+      shown.line = line;
+      fill(shown);
+      shown_.push_back(std::move(shown));
+    }
   }
   std::int64_t Count() const {
     std::int64_t all = 0;
@@ -92,16 +112,16 @@ class Problems {
     return all;
   }
   std::int64_t CountOf(Kind kind) const { return counts_[static_cast<int>(kind)]; }
+  // "file:line: detail", one per problem shown in full.
+  std::vector<std::string> ShownLines() const;
   // "vek-report: " lines, one per shown problem, then one with the rest.
   void Write(std::FILE* to) const;
   const std::string& fileName() const { return fileName_; }
 
  private:
-  void Show(std::int64_t line, const std::string& detail);
-
   std::string fileName_;
   std::int64_t counts_[kKinds] = {};
-  std::vector<std::string> shown_;
+  std::vector<Shown> shown_;
 };
 
 // A line parsed as far as it can be without the lines before it: the

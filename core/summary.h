@@ -12,11 +12,11 @@
 // The texts: time as "H:MM" with the seconds cut off, as the tooltip shows
 // it (vek-report rounds to the nearest minute, so its page may show a
 // minute more); a share as a whole percent of the tracked time, halves up
-// (SharePercent). The seconds are vek-report's to the second. One thing
+// (SharePercent). The seconds are vek-report's to the second. Two things
 // may differ from vek-report's page: a group logged in several spellings
 // is named by the one most logged in the part read, where vek-report
-// counts the whole log; and a log whose clock went back from inside the
-// range to before it is read from there on (log_tail.h).
+// counts the whole log; and of a log whose clock went back from inside the
+// range to before it, only what follows the going back is read (log_tail.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -53,7 +53,7 @@ struct Request {
   const char* logPath;
   Span span;
   Timestamp now;
-  Timestamp interval;  // seconds between prompts, as the settings give them
+  Timestamp interval;  // seconds between prompts, as the settings give them (0 or less: a minute)
   const TimeZone::Zone* zone;  // the machine's: TimeZone::MachineZone()
 };
 
