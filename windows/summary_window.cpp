@@ -246,8 +246,11 @@ void OpenReport() {
   // An old page must not pass for a new one.
   DeleteFileA(page);
 
+  // No messages are served while vek-report runs: the cursor says why.
+  HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   DWORD status = RunReport(program, Summary::ReportCommand(program, g_logPath, g_settingsPath,
                                                            g_span, page));
+  SetCursor(cursor);
   if (status != 0 || GetFileAttributesA(page) == INVALID_FILE_ATTRIBUTES) {
     TellFailure(status);
     return;
