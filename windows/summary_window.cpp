@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "activity_log.h"
 #include "command_line.h"
 #include "platform.h"
 #include "resource.h"
+#include "settings_file.h"
 #include "status_line.h"
 #include "time_zone.h"
 
@@ -29,17 +31,9 @@ constexpr int kShareColumnWidth = 36;
 HINSTANCE g_instance = nullptr;
 HWND g_window = nullptr;
 Summary::Span g_span = Summary::Span::Today;
-char g_logPath[kPathSize];
-char g_settingsPath[kPathSize];
-Timestamp g_interval = 0;
+const PromptScheduler* g_scheduler = nullptr;
 // The zone the log's stamps are written in, found at the first reading.
 std::unique_ptr<TimeZone::Zone> g_zone;
-
-void UseSource(const Source& source) {
-  lstrcpynA(g_logPath, source.logPath, sizeof g_logPath);
-  lstrcpynA(g_settingsPath, source.settingsPath, sizeof g_settingsPath);
-  g_interval = source.interval;
-}
 
 // A text the list and the labels show, in their wide messages.
 struct WideText {
@@ -139,7 +133,8 @@ Summary::Result ReadLog() {
     result.status = Summary::Result::Status::CannotRead;
     return result;
   }
-  Summary::Request request = {g_logPath, g_span, SystemNow(), g_interval, g_zone.get()};
+  Summary::Request request = {ActivityLog::Path(), g_span, SystemNow(), g_scheduler->Interval(),
+                              g_zone.get()};
   return Summary::Read(request);
 }
 
@@ -248,8 +243,8 @@ void OpenReport() {
 
   // No messages are served while vek-report runs: the cursor says why.
   HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-  DWORD status = RunReport(program, Summary::ReportCommand(program, g_logPath, g_settingsPath,
-                                                           g_span, page));
+  DWORD status = RunReport(program, Summary::ReportCommand(program, ActivityLog::Path(),
+                                                           SettingsFile::Path(), g_span, page));
   SetCursor(cursor);
   if (status != 0 || GetFileAttributesA(page) == INVALID_FILE_ATTRIBUTES) {
     TellFailure(status);
@@ -300,8 +295,8 @@ INT_PTR CALLBACK SummaryProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-void Show(HINSTANCE instance, Summary::Span span, const Source& source) {
-  UseSource(source);
+void Show(HINSTANCE instance, Summary::Span span, const PromptScheduler& scheduler) {
+  g_scheduler = &scheduler;
   g_span = span;
   if (g_window != nullptr) {
     ShowWindow(g_window, SW_SHOWNORMAL);  // also out of the taskbar

@@ -8,22 +8,16 @@
 #pragma once
 #include <windows.h>
 
+#include "prompt_scheduler.h"
 #include "summary.h"
-#include "types.h"
 
 namespace SummaryWindow {
 
-// What the window reads: the log and the interval as the scheduler has
-// them now, the settings file vek-report takes its interval from.
-struct Source {
-  const char* logPath;
-  Timestamp interval;
-  const char* settingsPath;
-};
-
 // Opens the window on `span`; an open one comes to the front, reads the
-// log again and shows `span`.
-void Show(HINSTANCE instance, Summary::Span span, const Source& source);
+// log again and shows `span`. Each reading takes the log and the interval
+// as `scheduler` has them then (the options may change them while the
+// window is open), and the report the settings file's.
+void Show(HINSTANCE instance, Summary::Span span, const PromptScheduler& scheduler);
 
 // For the message loop: true when `message` was the open window's keyboard
 // navigation (Tab, Enter, Esc, the letters) and has been handled.

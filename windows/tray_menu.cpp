@@ -6,7 +6,6 @@
 #include "options_dialog.h"
 #include "platform.h"
 #include "resource.h"
-#include "settings_file.h"
 #include "summary_window.h"
 
 namespace TrayMenu {
@@ -86,11 +85,6 @@ void OpenLogFolder(HWND owner) {
   }
 }
 
-void ShowSummary(HINSTANCE instance, const PromptScheduler& scheduler, Summary::Span span) {
-  SummaryWindow::Source source = {ActivityLog::Path(), scheduler.Interval(), SettingsFile::Path()};
-  SummaryWindow::Show(instance, span, source);
-}
-
 void Enable(HMENU menu, UINT id, bool on) {
   EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
@@ -131,8 +125,8 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
 
   switch (picked) {
     case IDM_ASK_NOW: scheduler.Ask(PromptOrigin::OnRequest); break;
-    case IDM_TODAY: ShowSummary(instance, scheduler, Summary::Span::Today); break;
-    case IDM_THIS_WEEK: ShowSummary(instance, scheduler, Summary::Span::ThisWeek); break;
+    case IDM_TODAY: SummaryWindow::Show(instance, Summary::Span::Today, scheduler); break;
+    case IDM_THIS_WEEK: SummaryWindow::Show(instance, Summary::Span::ThisWeek, scheduler); break;
     case IDM_START_AT_LOGIN: SetStartAtLogIn(!startsAtLogIn); break;
     case IDM_OPEN_FOLDER: OpenLogFolder(owner); break;
     case IDM_QUIT: scheduler.Quit(); break;

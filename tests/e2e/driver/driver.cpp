@@ -72,6 +72,7 @@
 //                               with the list view's own messages)
 //   wait-focus KEY ID MS        until control ID of the summary has the focus
 //   wait-no-summary KEY MS      until no summary window shows
+//   click-summary ID            real left click on a control of the summary
 //   wait-dialog KEY MS TITLE    until a dialog window titled TITLE shows;
 //                               KEY.rect, KEY.text (its static texts, "|")
 //   wait-no-dialog KEY MS TITLE until no dialog titled TITLE shows
@@ -1050,6 +1051,16 @@ void Run(const std::string& line) {
     bool ok = WaitFor(Int(a[3]), [&] { return SummaryFocus(window) == want; });
     Put(a[1], SummaryFocus(window));
     if (!ok) Fail(a[1] + ": the focus stays away from " + want);
+  } else if (cmd == "click-summary") {
+    Need(a, 2, "click-summary ID");
+    HWND window = CurrentSummary();
+    if (!window) Fail("no summary window");
+    HWND ctl = GetDlgItem(window, Int(a[1]));
+    if (!ctl) Fail("no control " + a[1] + " in the summary");
+    RECT r;
+    GetWindowRect(ctl, &r);
+    // The left part: a radio button's circle and text.
+    ClickAt(r.left + 8, (r.top + r.bottom) / 2);
   } else if (cmd == "wait-no-summary") {
     Need(a, 3, "wait-no-summary KEY MS");
     if (!WaitFor(Int(a[2]), [] { return VisibleSummaries().empty(); })) Fail(a[1] + ": the summary stays open");

@@ -5,7 +5,8 @@
 # This week, switched with the keyboard, the same for the week. Tab walks
 # radio button, list, Open report, Close; the arrow keys move within the
 # radio group; the menu brings the open window to the front on the range
-# picked, one window only, and with a prompt open both items are grey.
+# picked, one window only, and with a prompt open both items are grey; a
+# new interval from the options counts at the window's next reading.
 # Without a log the window says so. Open report
 # writes vek-report's page of the range into Wine's %TEMP% and hands it to
 # the browser; without vek-report.exe, or with one that writes no page, a
@@ -226,6 +227,29 @@ wait-summary s 10000 $WEEK_ID
 summaries n
 END
   expect_eq "This week from the menu switches the open window" "$(val n)" 1
+
+  # A new interval from the options while the window is open: the next
+  # reading (a click on Today) counts by it, as vek-report does by the
+  # settings file's.
+  menu_pick - P
+  drv <<'END'
+wait-dialog d 10000 VEK options
+type 30
+key RETURN
+wait-no-dialog g 10000 VEK options
+END
+  expect_output "the options write the new interval" "30" ini_get VEK Minutes
+  m0=$(now)
+  drv <<END
+click-summary $TODAY_ID
+wait-summary s 10000 $TODAY_ID
+END
+  m1=$(($(now) + 1))
+  expect_rows "Today read anew by the new interval" s today "$m0" "$m1" en
+  drv <<END
+click-summary $WEEK_ID
+wait-summary s 10000 $WEEK_ID
+END
 
   # Open report: vek-report's page of this week in %TEMP%, to the browser.
   page=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp | head -1)/vek-report-week.html
