@@ -1,18 +1,19 @@
-# The summary window on a log with a known week: Today from the tray menu
-# (picked by its letter) shows, in a report list view read through its own
-# messages, the rows vek-report gives for the same log, range and moment
-# (names, "H:MM", shares; Unanswered, Not running; the tracked time below);
-# This week, switched with the keyboard, the same for the week. Tab walks
-# radio button, list, Open report, Close; the arrow keys move within the
-# radio group; the menu brings the open window to the front on the range
-# picked, one window only, and with a prompt open both items are grey; a
-# new interval from the options counts at the window's next reading.
-# Without a log the window says so. Open report
-# writes vek-report's page of the range into Wine's %TEMP% and hands it to
-# the browser; without vek-report.exe, or with one that writes no page, a
+# The summary window on a log with a known week. Without a log the window
+# says so. Today from the tray menu (picked by its letter) shows, in a
+# report list view read through its own messages, the rows vek-report gives
+# for the same log, range and moment (names, "H:MM", shares; Unanswered,
+# Not running; the tracked time below); This week, switched with the
+# keyboard, the same for the week. Tab walks radio button, list, Open
+# report, Close; the arrow keys move within the radio group; the menu
+# brings the open window to the front on the range picked, one window only,
+# and with a prompt open both items are grey; a new interval from the
+# options counts at the window's next reading. Open report writes
+# vek-report's page of the range into Wine's %TEMP% and hands it to the
+# browser; without vek-report.exe, or with one that writes no page, a
 # message says so. Esc closes the window, the program runs on. German: the
-# menu's letters, the window's texts. Screenshots: menu, summary (today and
-# week) and options, each in English and German.
+# menu's letters, the window's texts and rows, Alt+A and Enter.
+# Screenshots: menu, summary (today and week) and options, each in English
+# and German.
 #
 # The rows' time grows with the moment the log is read (the time since the
 # last record), so each comparison accepts vek-report's rows at the moment
