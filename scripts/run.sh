@@ -45,11 +45,12 @@ fi
 
 scripts/install-deps.sh all
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target vek -j "$(nproc)"
+cmake --build --preset win32 --target vek vek-report -j "$(nproc)"
 
 run_dir=$root/build/run
 mkdir -p "$run_dir"
-cp build/win32/windows/VEK.EXE "$run_dir/"
+# vek-report.exe beside it, where the summary window's "Open report" looks.
+cp build/win32/windows/VEK.EXE build/win32/tools/vek-report.exe "$run_dir/"
 prefix=$root/build/wineprefix-run
 scripts/wine-gui-prefix.sh "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all
