@@ -8,6 +8,8 @@
 #pragma once
 #include "activity_log.h"
 #include "front_end.h"
+#include "hotkey.h"
+#include "pause.h"
 #include "recent_answers.h"
 #include "settings_file.h"
 #include "status_line.h"
@@ -58,6 +60,31 @@ class PromptScheduler {
   // Seconds between questions, as the settings gave them: what a summary
   // of the log limits each answer by.
   Timestamp Interval() const;
+
+  // The working day. Outside the working days and hours ("WorkDays",
+  // "WorkHours"), and while paused, no automatic prompt: a click, the
+  // menu, the hotkey and a second start still ask.
+  // From the tray menu: a pause of that length from now, kept in
+  // "PausedUntil" so it survives a restart; Resume ends it.
+  void Pause(Pause::Length length);
+  void Resume();
+  // The end of the pause in force, or Pause::kNotPaused.
+  Timestamp PausedUntil() const;
+
+  // Away time, as the front end learns it from the system. `since`: the
+  // moment the user was last seen (the last input, the lock, the sleep),
+  // which may lie before the call. While away no automatic prompt; on
+  // OnReturn the prompt opens at once if the interval ran out meanwhile,
+  // saying since when and how long the user was away.
+  enum class AwayCause { NoInput, Locked, Asleep };
+  void OnAway(Timestamp since, AwayCause cause);
+  void OnReturn();
+  bool Away() const;
+  // Seconds without input after which the user counts as away ("AwayMinutes",
+  // 10 by default); 0: input is not watched (lock and sleep still count).
+  Timestamp AwayAfter() const;
+  // The "Hotkey" setting; its key is Hotkey::Key::None when off or unreadable.
+  Hotkey::Combination HotkeyCombination() const;
 
  private:
   void Begin(const char* defaultLogPath, bool quitMarkerDue);

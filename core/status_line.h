@@ -18,6 +18,7 @@ struct StatusLine {
   char answer[kAnswerSize] = {};
   char since[6] = {};   // "HH:MM", local time
   char today[kHoursMinutesSize] = {};  // answered time since local midnight
+  char pausedUntil[6] = {};  // "HH:MM" while a pause is in force; else empty
 };
 
 class TodayTally {
