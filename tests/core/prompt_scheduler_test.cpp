@@ -39,6 +39,10 @@ struct FakeFrontEnd : FrontEnd {
   FakeFrontEnd(FakeClock& clock, const SettingsFile& settings) : clock(clock), settings(settings) {}
   void RetryTrayAdd() override { calls.push_back("RetryTrayAdd"); }
   void ShowBusyIcon() override { calls.push_back("ShowBusyIcon"); }
+  void ShowPausedIcon() override { calls.push_back("ShowPausedIcon"); }
+  void ReportSettingProblem(SettingProblem problem, const char* value) override {
+    calls.push_back("ReportSettingProblem " + std::to_string(static_cast<int>(problem)) + " " + value);
+  }
   void ShowNormalIcon() override {
     calls.push_back("ShowNormalIcon");
     char lastCheck[32];
@@ -124,6 +128,19 @@ class PromptSchedulerTest : public testing::Test {
       if (frontEnd_.prompts > before) return tick;
     }
     return 0;
+  }
+
+  // Ticks once a minute up to `end`; the moments of the ticks that asked.
+  std::vector<Timestamp> PromptsUntil(Timestamp end) {
+    std::vector<Timestamp> asked;
+    while (clock_.now + 60 <= end) {
+      clock_.now += 60;
+      Timestamp tick = clock_.now;
+      int before = frontEnd_.prompts;
+      scheduler_.Tick();
+      if (frontEnd_.prompts > before) asked.push_back(tick);
+    }
+    return asked;
   }
 
   test_support::ScratchDir dir_;
@@ -779,5 +796,203 @@ TEST_F(PromptSchedulerTest, StatusAtStartComesFromTheLog) {
     clock_.now += 45 * 60;
     scheduler.Tick();
     EXPECT_STREQ(frontEnd_.statuses.back().today, c.todayLater);
+  }
+}
+
+// ------------------------------------------------------------ the working day
+
+namespace {
+
+const std::string kPausedMarker = "\t-paused-\r\n\r\n";
+const std::string kAwayMarker = "\t-away-\r\n\r\n";
+const Timestamp kMonday = UtcSeconds(2026, 1, 12, 5, 0, 0);  // Mon 12 Jan 2026, 06:00 in Berlin
+
+std::string Hours(const char* hours, const char* days = "") {
+  return std::string("WorkHours=") + hours + "\r\nWorkDays=" + days + "\r\n";
+}
+
+}  // namespace
+
+// Outside the working time the first tick asks nothing; a click still asks.
+// Inside it asks as ever. Days, ranges past midnight, the summer-time
+// changes; a value VEK cannot read is told once and the default is used.
+TEST_F(PromptSchedulerTest, TheFirstTickAsksOnlyInsideTheWorkingTime) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    Timestamp at;
+    bool asks;
+    Calls told;  // the setting problems reported
+  };
+  const Case cases[] = {
+      {"Mon-Fri on a Monday", Hours("08:00-18:00", "Mon-Fri"), UtcSeconds(2026, 1, 12, 9, 0, 0), true, {}},
+      {"Mon-Fri on a Saturday", Hours("08:00-18:00", "Mon-Fri"), UtcSeconds(2026, 1, 17, 9, 0, 0), false, {}},
+      {"before the hours", Hours("08:00-18:00", "Mon-Fri"), UtcSeconds(2026, 1, 12, 6, 59, 0), false, {}},
+      {"Sat 03:00 in Friday's night", Hours("22:00-06:00", "Mon-Fri"), UtcSeconds(2026, 1, 17, 2, 0, 0), true, {}},
+      {"Mon 03:00 in Sunday's night", Hours("22:00-06:00", "Mon-Fri"), UtcSeconds(2026, 1, 12, 2, 0, 0), false, {}},
+      {"03:00 CEST: the range that starts in the skipped hour", Hours("02:30-05:00"),
+       UtcSeconds(2026, 3, 29, 1, 0, 0), true, {}},
+      {"01:59 CET, before the change", Hours("02:30-05:00"), UtcSeconds(2026, 3, 29, 0, 59, 0), false, {}},
+      {"02:15 CET, the repeated hour's second reading", Hours("00:00-02:30"),
+       UtcSeconds(2026, 10, 25, 1, 15, 0), false, {}},
+      {"unreadable days: every day", Hours("08:00-18:00", "Mon-Fry"), UtcSeconds(2026, 1, 17, 9, 0, 0), true,
+       {"ReportSettingProblem 0 Mon-Fry"}},
+      {"unreadable hours: all day", Hours("8-6pm", "Mon-Fri"), UtcSeconds(2026, 1, 12, 20, 0, 0), true,
+       {"ReportSettingProblem 1 8-6pm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    frontEnd_.calls.clear();
+    frontEnd_.prompts = 0;
+    clock_.now = c.at;
+    test_support::WriteBytes(ini_, Ini(c.settings + Marks(c.at - 7200, 0)));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    EXPECT_EQ(frontEnd_.prompts, c.asks ? 1 : 0);
+    Calls told;
+    for (const std::string& call : frontEnd_.calls) {
+      if (call.rfind("ReportSettingProblem", 0) == 0) told.push_back(call);
+    }
+    EXPECT_EQ(told, c.told);
+    bool pausedIcon = std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ShowPausedIcon") !=
+                      frontEnd_.calls.end();
+    EXPECT_EQ(pausedIcon, !c.asks);
+    // Outside, the run's paused time starts with it.
+    EXPECT_EQ(ReadBytes(log_), c.asks ? "" : StampLine(c.at, kPausedMarker.c_str()));
+    frontEnd_.prompts = 0;
+    scheduler.Ask(PromptOrigin::OnRequest);
+    EXPECT_EQ(frontEnd_.prompts, 1);
+    EXPECT_EQ(frontEnd_.calls.back(), c.asks ? "ShowNormalIcon" : "ShowPausedIcon");
+    scheduler.UseOptions(60, log_.c_str());  // read again: still told once only
+    EXPECT_EQ(std::count(frontEnd_.calls.begin(), frontEnd_.calls.end(),
+                         c.told.empty() ? "" : c.told[0]),
+              c.told.empty() ? 0 : 1);
+  }
+}
+
+// A working morning with a break: the first tick inside asks once, then the
+// interval rules; the end of the working time is written as paused time
+// stamped when it ended, and the first tick after the break asks though the
+// interval has not run out (its answer ends the paused stretch).
+TEST_F(PromptSchedulerTest, AWorkingMorningWithABreak) {
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Work");
+  clock_.now = kMonday;
+  StartWith(Ini("Minutes=120\r\n" + Hours("08:00-11:00,11:15-18:00", "Mon-Fri") + Marks(kMonday - 86400, 0)));
+  const Timestamp at8 = kMonday + 2 * 3600;
+  EXPECT_EQ(PromptsUntil(kMonday + 6 * 3600),
+            (std::vector<Timestamp>{at8, at8 + 2 * 3600 + 90, at8 + 3 * 3600 + 900}));
+  EXPECT_EQ(ReadBytes(log_), StampLine(kMonday, kPausedMarker.c_str()) +            // 06:00, the start
+                                 StampLine(at8 + 30, "\tWork\r\n") +                   // 08:00:30
+                                 StampLine(at8 + 2 * 3600 + 120, "\tWork\r\n") +       // 10:02:00
+                                 StampLine(at8 + 3 * 3600, kPausedMarker.c_str()) +    // 11:00:00
+                                 StampLine(at8 + 3 * 3600 + 930, "\tWork\r\n"));       // 11:15:30
+  Calls icons;
+  for (const std::string& call : frontEnd_.calls) {
+    if (call == "ShowPausedIcon" || call == "ShowNormalIcon") icons.push_back(call);
+  }
+  EXPECT_EQ(icons, (Calls{"ShowPausedIcon", "ShowNormalIcon", "ShowNormalIcon", "ShowNormalIcon",
+                          "ShowPausedIcon", "ShowNormalIcon", "ShowNormalIcon"}));
+}
+
+// A weekend in one run: paused from Friday's end to Monday's start, asked
+// once on Monday morning, nothing caught up.
+TEST_F(PromptSchedulerTest, TheWeekendIsPausedTimeAskedOnceAfter) {
+  const Timestamp friday = UtcSeconds(2026, 1, 16, 16, 0, 0);  // 17:00
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Work");
+  clock_.now = friday;
+  StartWith(Ini(Hours("08:00-18:00", "Mon-Fri") + Marks(friday - 60, friday - 60)));
+  const Timestamp monday = UtcSeconds(2026, 1, 19, 7, 0, 0);
+  EXPECT_EQ(PromptsUntil(monday + 30 * 60), (std::vector<Timestamp>{monday}));
+  EXPECT_EQ(ReadBytes(log_), StampLine(friday + 3600, kPausedMarker.c_str()) +
+                                 StampLine(monday + kPromptSeconds, "\tWork\r\n"));
+}
+
+// A pause: kept in PausedUntil, a pause marker at its start, the paused
+// icon and the tooltip's "until"; no prompt until it ends, then the first
+// tick asks though the interval has not run out. Resume ends it at once.
+TEST_F(PromptSchedulerTest, APauseHoldsThePromptsBackUntilItEnds) {
+  struct Case {
+    const char* name;
+    bool resume;  // Resume at T + 600 instead of waiting
+    Timestamp asked;  // the tick that asks
+  };
+  const Case cases[] = {
+      {"half an hour, from T + 300", false, T + 2100},
+      {"resumed just before a tick", true, T + 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    std::remove(ini_.c_str());
+    clock_.now = T;
+    frontEnd_.calls.clear();
+    frontEnd_.statuses.clear();
+    frontEnd_.prompts = 0;
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)));
+    scheduler.Start(log_.c_str());
+    scheduler.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+    clock_.now = T + 300;
+    frontEnd_.calls.clear();
+    scheduler.Pause(Pause::Length::HalfHour);
+    EXPECT_EQ(frontEnd_.calls, Calls{"ShowPausedIcon"});
+    EXPECT_EQ(Mark("PausedUntil"), T + 2100);
+    EXPECT_EQ(scheduler.PausedUntil(), T + 2100);
+    EXPECT_STREQ(frontEnd_.statuses.back().pausedUntil, "09:35");
+    EXPECT_STREQ(frontEnd_.statuses.back().today, "0:04");  // the answer's time ends at the pause
+    int before = frontEnd_.prompts;
+    std::vector<Timestamp> asked;
+    for (clock_.now = T + 360; clock_.now <= T + 3000 && asked.empty(); clock_.now += 60) {
+      if (c.resume && clock_.now == T + 600) {
+        scheduler.Resume();
+        EXPECT_EQ(Mark("PausedUntil"), 0);
+        EXPECT_STREQ(frontEnd_.statuses.back().pausedUntil, "");
+      }
+      Timestamp tick = clock_.now;
+      scheduler.Tick();
+      if (frontEnd_.prompts > before) asked.push_back(tick);
+    }
+    EXPECT_EQ(asked, std::vector<Timestamp>{c.asked});
+    EXPECT_EQ(scheduler.PausedUntil(), Pause::kNotPaused);
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n") + StampLine(T + 300, kPausedMarker.c_str()) +
+                                   StampLine(asked[0] + kPromptSeconds, "\tMail\r\n"));
+  }
+}
+
+// The pause outlives the run: the next start reads it and asks nothing
+// until it ends. A start that writes a quit marker begins the paused time
+// again after it.
+TEST_F(PromptSchedulerTest, APauseSurvivesARestart) {
+  struct Case {
+    const char* name;
+    std::string marks;
+    std::string logAfter;
+  };
+  const Timestamp until = T + 3600;
+  const Case cases[] = {
+      {"restarted within the interval", Marks(T - 60, T), ""},
+      {"restarted after a quit", Marks(T - 7200, T - 3600),
+       StampLine(T - 3600, "\t-quit-\r\n\r\n") + StampLine(T, kPausedMarker.c_str())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    clock_.now = T;
+    frontEnd_.calls.clear();
+    frontEnd_.prompts = 0;
+    test_support::WriteBytes(ini_, Ini(c.marks + "PausedUntil=" + std::to_string(until) + "\r\n"));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    EXPECT_EQ(frontEnd_.prompts, 0);
+    EXPECT_EQ(scheduler.PausedUntil(), until);
+    EXPECT_EQ(frontEnd_.calls, (Calls{"RetryTrayAdd", "ShowPausedIcon"}));
+    EXPECT_STREQ(frontEnd_.statuses.back().pausedUntil, "10:00");
+    EXPECT_EQ(ReadBytes(log_), c.logAfter);
+    for (clock_.now = T + 60; clock_.now < until; clock_.now += 60) scheduler.Tick();
+    EXPECT_EQ(frontEnd_.prompts, 0);
+    scheduler.Tick();  // at its end: the first tick asks
+    EXPECT_EQ(frontEnd_.prompts, 1);
   }
 }
