@@ -328,7 +328,7 @@ void PromptScheduler::OnReturn() {
     returning_ = false;
     return;
   }
-  if (awayPending_) WriteMarker(LogRecord::Marker::Away, awaySince_, now + 1);
+  if (awayPending_) WriteMarker(LogRecord::Marker::Away, awaySince_, now);
   awayPending_ = false;
   ShowStatus(now);
 }

@@ -996,3 +996,185 @@ TEST_F(PromptSchedulerTest, APauseSurvivesARestart) {
     EXPECT_EQ(frontEnd_.prompts, 1);
   }
 }
+
+// Away from T + 600 (the last input), noticed at T + 1200, back at `back`:
+// no prompt meanwhile; on return the prompt asks at once if the interval
+// ran out, saying since when and how long, guarded as an automatic prompt;
+// its decision writes the away marker before the answer, unless "I was not
+// away". If the interval did not run out, the marker is written at the
+// return without asking, and the next prompt's answer ends it.
+TEST_F(PromptSchedulerTest, AwayTimeIsNotAskedAndRecordedOnReturn) {
+  struct Case {
+    const char* name;
+    Timestamp back;
+    PromptDecision decision;
+    bool notAway;
+    bool asks;
+    const char* awayFor;
+    std::string log;  // after the answer at T + 30
+  };
+  const Timestamp since = T + 600;  // 09:10
+  const Case cases[] = {
+      {"the interval ran out", T + 5000, Decide(PromptDecision::LogThis, "Lunch"), false, true, "1:13",
+       StampLine(since, kAwayMarker.c_str()) + StampLine(T + 5030, "\tLunch\r\n")},
+      {"I was not away", T + 5000, Decide(PromptDecision::LogThis, "Reading"), true, true, "1:13",
+       StampLine(T + 5030, "\tReading\r\n")},
+      {"don't log: the away time is still recorded", T + 5000, Decide(PromptDecision::DontLog), false, true,
+       "1:13", StampLine(since, kAwayMarker.c_str())},
+      {"back within the interval", T + 1800, Decide(PromptDecision::LogThis, "Mail"), false, false, "",
+       StampLine(since, kAwayMarker.c_str())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    clock_.now = T;
+    frontEnd_.requests.clear();
+    frontEnd_.prompts = 0;
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+    scheduler.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+    frontEnd_.decision = c.decision;
+    frontEnd_.decision.notAway = c.notAway;
+    clock_.now = T + 1200;
+    scheduler.OnAway(since, PromptScheduler::AwayCause::NoInput);
+    EXPECT_TRUE(scheduler.Away());
+    for (; clock_.now + 60 < c.back; clock_.now += 60) scheduler.Tick();
+    EXPECT_EQ(frontEnd_.prompts, 1);
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n"));  // nothing yet
+    clock_.now = c.back;
+    scheduler.OnReturn();
+    EXPECT_FALSE(scheduler.Away());
+    ASSERT_EQ(frontEnd_.prompts, c.asks ? 2 : 1);
+    if (c.asks) {
+      const PromptRequest& request = frontEnd_.requests.back();
+      EXPECT_TRUE(request.Returning());
+      EXPECT_STREQ(request.awaySince, "09:10");
+      EXPECT_STREQ(request.awayFor, c.awayFor);
+      EXPECT_TRUE(request.guarded);
+      EXPECT_EQ(request.origin, PromptOrigin::Automatic);
+    }
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n") + c.log);
+    // The next prompt is no returning one.
+    scheduler.Ask(PromptOrigin::OnRequest);
+    EXPECT_FALSE(frontEnd_.requests.back().Returning());
+  }
+}
+
+// The log stays in time order: an away stretch that began before the
+// latest record is stamped with that record's moment, and one that would
+// then cover nothing is left out.
+TEST_F(PromptSchedulerTest, AnAwayMarkerNeverGoesBeforeTheLatestRecord) {
+  struct Case {
+    const char* name;
+    Timestamp since;
+    Timestamp back;
+    std::string log;  // after the answer at T + 30
+  };
+  const Case cases[] = {
+      {"since before the answer", T - 300, T + 5000,
+       StampLine(T + 30, kAwayMarker.c_str()) + StampLine(T + 5030, "\tBack\r\n")},
+      {"since the answer's very second, back at once", T + 30, T + 30, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    clock_.now = T;
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+    scheduler.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+    scheduler.OnAway(c.since, PromptScheduler::AwayCause::Locked);
+    clock_.now = c.back;
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Back");
+    scheduler.OnReturn();
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n") + c.log);
+  }
+}
+
+// Away over the end of the working day and into the next morning: the away
+// stretch goes in before the paused time, the night is paused time, and
+// the away time of the morning counts from the start of the working time;
+// the prompt on return says so.
+TEST_F(PromptSchedulerTest, AwayAcrossTheEndOfTheWorkingDay) {
+  const Timestamp evening = UtcSeconds(2026, 1, 12, 16, 0, 0);  // Mon 17:00
+  clock_.now = evening;
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Work");
+  StartWith(Ini(Hours("08:00-18:00") + Marks(evening - 7200, 0)));  // asks: Work at 17:00:30
+  clock_.now = evening + 1800;
+  scheduler_.OnAway(evening + 1200, PromptScheduler::AwayCause::NoInput);  // since 17:20
+  const Timestamp morning = UtcSeconds(2026, 1, 13, 7, 0, 0);  // Tue 08:00
+  EXPECT_EQ(PromptsUntil(morning + 1800), std::vector<Timestamp>{});
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.OnReturn();  // 08:30
+  ASSERT_EQ(frontEnd_.prompts, 2);
+  EXPECT_STREQ(frontEnd_.requests.back().awaySince, "08:00");
+  EXPECT_STREQ(frontEnd_.requests.back().awayFor, "0:30");
+  EXPECT_EQ(ReadBytes(log_), StampLine(evening + 30, "\tWork\r\n") +
+                                 StampLine(evening + 1200, kAwayMarker.c_str()) +
+                                 StampLine(evening + 3600, kPausedMarker.c_str()) +
+                                 StampLine(morning, kAwayMarker.c_str()) +
+                                 StampLine(morning + 1800 + kPromptSeconds, "\tMail\r\n"));
+}
+
+// Away while an automatic prompt stands open (nobody there to answer it):
+// the answer on return goes in after the away stretch.
+TEST_F(PromptSchedulerTest, AwayWhileAPromptIsOpen) {
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Back");
+  frontEnd_.duringPrompt = [this] {
+    scheduler_.OnAway(T - 120, PromptScheduler::AwayCause::NoInput);
+    clock_.now = T + 3000;
+    scheduler_.OnReturn();
+  };
+  StartWith(Ini(Marks(T - 7200, 0)));
+  EXPECT_EQ(frontEnd_.prompts, 1);
+  EXPECT_EQ(ReadBytes(log_), StampLine(T - 120, kAwayMarker.c_str()) +
+                                 StampLine(T + 3000 + kPromptSeconds, "\tBack\r\n"));
+}
+
+// Sleep inside paused time is paused time: nothing more is written, and
+// on waking outside the working time nobody is asked.
+TEST_F(PromptSchedulerTest, AwayInsidePausedTimeIsPausedTime) {
+  clock_.now = T;
+  StartWith(Ini(Marks(T - 60, T - 60)));
+  scheduler_.Pause(Pause::Length::Hour);
+  clock_.now = T + 600;
+  scheduler_.OnAway(T + 300, PromptScheduler::AwayCause::Asleep);
+  clock_.now = T + 1800;
+  scheduler_.OnReturn();
+  EXPECT_EQ(frontEnd_.prompts, 0);
+  EXPECT_EQ(ReadBytes(log_), StampLine(T, kPausedMarker.c_str()));
+}
+
+// The hotkey and the away limit, read from the settings file; an
+// unreadable hotkey is told once and gives none.
+TEST_F(PromptSchedulerTest, HotkeyAndAwayLimitComeFromTheSettings) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    Hotkey::Combination hotkey;
+    Timestamp awayAfter;
+    int told;
+  };
+  const Case cases[] = {
+      {"nothing set", "", {}, 600, 0},
+      {"set", "Hotkey=ctrl + alt + space\r\nAwayMinutes=5\r\n",
+       {Hotkey::kCtrl | Hotkey::kAlt, Hotkey::Key::Space}, 300, 0},
+      {"unreadable hotkey, away off", "Hotkey=Ctrl+Q+W\r\nAwayMinutes=0\r\n", {}, 0, 1},
+      {"a negative away limit is off too", "AwayMinutes=-3\r\n", {}, 0, 0},
+      {"a huge one is a week", "AwayMinutes=99999999999999\r\n", {}, 7 * 86400, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frontEnd_.calls.clear();
+    test_support::WriteBytes(ini_, Ini(c.settings));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    EXPECT_EQ(scheduler.HotkeyCombination(), c.hotkey);
+    EXPECT_EQ(scheduler.HotkeyCombination(), c.hotkey);
+    EXPECT_EQ(scheduler.AwayAfter(), c.awayAfter);
+    EXPECT_EQ(std::count(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ReportSettingProblem 2 Ctrl+Q+W"),
+              c.told);
+  }
+}
