@@ -62,8 +62,8 @@ bool Compose(const Record& record, char (&bytes)[LogRecord::kRecordSize],
   LogRecord::LocalFields local;
   *length = 0;
   if (!LogRecord::ToLocalFields(record.moment, &local)) return false;
-  *length = record.quitMarker ? LogRecord::ComposeQuitMarker(local, bytes)
-                              : LogRecord::ComposeAnswer(local, record.answer, bytes);
+  *length = record.marker ? LogRecord::ComposeMarker(record.markerKind, local, bytes)
+                          : LogRecord::ComposeAnswer(local, record.answer, bytes);
   return *length > 0;
 }
 
@@ -195,10 +195,13 @@ bool ActivityLog::AppendAnswer(const char* answer, Timestamp now) {
   return Append(&record);
 }
 
-bool ActivityLog::AppendQuitMarker(Timestamp quitTime) {
+bool ActivityLog::AppendQuitMarker(Timestamp quitTime) { return AppendMarker(LogRecord::Marker::Quit, quitTime); }
+
+bool ActivityLog::AppendMarker(LogRecord::Marker marker, Timestamp moment) {
   Record record{};
-  record.quitMarker = true;
-  record.moment = quitTime;
+  record.marker = true;
+  record.markerKind = marker;
+  record.moment = moment;
   return Append(&record);
 }
 

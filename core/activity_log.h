@@ -1,4 +1,4 @@
-// ActivityLog appends time-stamped answers and quit markers to a plain-text
+// ActivityLog appends time-stamped answers and markers (quit, away, pause) to a plain-text
 // file with CR LF line ends; the records' bytes come from LogRecord
 // (log_record.h), which owns the format. The file is opened for each record
 // and closed again; it is never read beyond its last byte.
@@ -45,6 +45,8 @@ class ActivityLog {
   // dropped, since no stamp could ever be written for it).
   bool AppendAnswer(const char* answer, Timestamp now);
   bool AppendQuitMarker(Timestamp quitTime);
+  // A quit, away or pause marker stamped `moment`, by the same road.
+  bool AppendMarker(LogRecord::Marker marker, Timestamp moment);
 
   // Tries the waiting records again; true when none waits any more.
   bool WritePending();

@@ -22,6 +22,7 @@ class FrontEnd {
   virtual void RetryTrayAdd() = 0;    // one more try at the tray icon, if tries remain
   virtual void ShowBusyIcon() = 0;    // grey stopwatch
   virtual void ShowNormalIcon() = 0;  // normal stopwatch
+  virtual void ShowPausedIcon() {}    // the stopwatch paused: a pause, or outside the working time
   virtual void Beep() = 0;            // the standard system beep
   virtual void StopTick() = 0;        // no tick until StartTick
   virtual void StartTick() = 0;       // one tick a minute, counted from now
@@ -40,6 +41,12 @@ class FrontEnd {
   virtual void ShowWaitingRecords(int count) = 0;
   // What VEK knows now, for the tooltip: at each tick and after each answer.
   virtual void ShowStatus(const StatusLine& status) = 0;
+  // A setting VEK cannot use (a "WorkDays", "WorkHours" or "Hotkey" it
+  // cannot read, a hotkey another program holds): told once, like the log's
+  // problems, without taking the focus; `problem` picks the front end's
+  // own translated message, `value` is the setting as written.
+  enum class SettingProblem { WorkDays, WorkHours, Hotkey, HotkeyTaken };
+  virtual void ReportSettingProblem(SettingProblem /*problem*/, const char* /*value*/) {}
 
  protected:
   ~FrontEnd() = default;

@@ -157,10 +157,15 @@ int ComposeAnswer(const LocalFields& when, const char* answer, char (&record)[kR
 }
 
 int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]) {
+  return ComposeMarker(Marker::Quit, when, record);
+}
+
+int ComposeMarker(Marker marker, const LocalFields& when, char (&record)[kRecordSize]) {
   if (!FieldsInRange(when)) return 0;
+  const char* text = marker == Marker::Away ? kAwayText : marker == Marker::Paused ? kPausedText : kQuitText;
   char* p = PutStamp(when, record);
   *p++ = '\t';
-  p = PutBytes(p, kQuitText, kQuitLength);
+  p = PutBytes(p, text, static_cast<int>(std::strlen(text)));
   p = PutBytes(p, "\r\n\r\n", 4);
   *p = '\0';
   return static_cast<int>(p - record);

@@ -17,6 +17,15 @@ constexpr int kStampLength = 24;
 // it by the empty line that follows only the marker.
 constexpr char kQuitText[] = "-quit-";
 constexpr int kQuitTextLength = sizeof kQuitText - 1;
+// The away and pause markers: like the quit marker, the stamp, a TAB, the
+// text, CR LF and an empty line, so an answer typed the same is told apart
+// by the empty line. An away marker's stamp is the moment the user was last
+// seen (the last input, the lock, the sleep); a pause marker's the moment a
+// pause began, or the working time ended while VEK ran. Each covers the
+// time up to the next record, as a quit marker's not-running time does.
+constexpr char kAwayText[] = "-away-";
+constexpr char kPausedText[] = "-paused-";
+enum class Marker { Quit, Away, Paused };
 // Marks an editor may leave, which a reader passes over: an end-of-file
 // mark (Ctrl-Z) as the file's last byte, which the writer also cuts off
 // before it appends, and a UTF-8 byte-order mark before the first line.
@@ -70,6 +79,7 @@ bool WeekdayAgrees(const LocalFields& fields);
 // cut to 79 bytes.
 int ComposeAnswer(const LocalFields& when, const char* answer, char (&record)[kRecordSize]);
 int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]);
+int ComposeMarker(Marker marker, const LocalFields& when, char (&record)[kRecordSize]);
 
 enum class Kind {
   Answer,      // stamp, TAB, answer

@@ -19,16 +19,27 @@ struct RecordKey {
   }
 };
 
-// A value: 'A' or 'Q', the moment in decimal, and for an answer a blank and
-// its text; in quotes, so blanks at the answer's ends survive the reading.
+// A value: its kind's letter, the moment in decimal, and for an answer a
+// blank and its text; in quotes, so blanks at the answer's ends survive the
+// reading. 'A' an answer, 'Q' a quit marker, as ever; the away and pause
+// markers came later with letters of their own, so an older version skips
+// them as entries it did not write and reads the rest as before.
+constexpr char kAnswerLetter = 'A';
+constexpr char kMarkerLetters[] = {'Q', 'W', 'P'};  // in the order of LogRecord::Marker
+static_assert(static_cast<int>(LogRecord::Marker::Paused) == 2, "a letter for each marker");
+
+char LetterOf(const Record& record) {
+  return record.marker ? kMarkerLetters[static_cast<int>(record.markerKind)] : kAnswerLetter;
+}
+
 void Compose(const Record& record, char (&value)[kPathSize]) {
   char number[SettingsFile::kNumberSize];
   SettingsFile::FormatNumber(record.moment, number);
   int n = 0;
   value[n++] = '"';
-  value[n++] = record.quitMarker ? 'Q' : 'A';
+  value[n++] = LetterOf(record);
   n += CopyText(value + n, kPathSize - n, number);
-  if (!record.quitMarker) {
+  if (!record.marker) {
     value[n++] = ' ';
     n += CopyText(value + n, kPathSize - n - 1, record.answer);
   }
@@ -38,15 +49,21 @@ void Compose(const Record& record, char (&value)[kPathSize]) {
 
 // False for anything this program did not write.
 bool Parse(const char* value, Record* record) {
-  if (value[0] != 'A' && value[0] != 'Q') return false;
   *record = Record{};
-  record->quitMarker = value[0] == 'Q';
+  bool known = value[0] == kAnswerLetter;
+  for (int kind = 0; kind < 3 && !known; ++kind) {
+    if (value[0] != kMarkerLetters[kind]) continue;
+    known = true;
+    record->marker = true;
+    record->markerKind = static_cast<LogRecord::Marker>(kind);
+  }
+  if (!known) return false;
   const char* p = value + 1;
   if (*p == '-') ++p;
   if (*p < '0' || *p > '9') return false;
   while (*p >= '0' && *p <= '9') ++p;
   record->moment = SettingsFile::ParseNumber(value + 1);
-  if (record->quitMarker) return *p == '\0';
+  if (record->marker) return *p == '\0';
   if (*p != ' ') return false;
   CopyText(record->answer, kAnswerSize, p + 1);
   return true;

@@ -6,6 +6,7 @@
 // written again with the next record. Its ActivityLog adds to them and
 // writes them out.
 #pragma once
+#include "log_record.h"
 #include "settings_file.h"
 #include "types.h"
 
@@ -16,8 +17,9 @@ class PendingRecords {
   static constexpr int kMostWaiting = 256;
 
   struct Record {
-    bool quitMarker;
-    Timestamp moment;          // the answer's confirmation, or the quit time
+    bool marker;               // a marker (the kind `markerKind` names), else an answer
+    LogRecord::Marker markerKind;
+    Timestamp moment;          // the answer's confirmation, or the marker's stamp
     char answer[kAnswerSize];  // answers only
   };
 

@@ -27,6 +27,12 @@ struct PromptRequest {
   RecentAnswers::List recent{};  // listed newest first; the completion's entries
   int fieldLimit = kFieldLimit;  // characters the field takes at most
   TextCompare compare = nullptr;  // for the completion
+  // A prompt on the user's return: since when ("HH:MM", local time) and
+  // how long ("H:MM") they were away; empty otherwise. The prompt says
+  // "Away since 12:03 (1:07)" and offers "I was not away".
+  char awaySince[6] = {};
+  char awayFor[24] = {};
+  bool Returning() const { return awaySince[0] != '\0'; }
   // The field's initial text: the most recent answer, or empty.
   const char* Initial() const { return recent.Initial(); }
 };
@@ -36,6 +42,9 @@ struct PromptDecision {
   enum Action { DontLog, LogThis, Stop };
   Action action = DontLog;
   char answer[kAnswerSize] = "";  // the field's text, for LogThis
+  // A returning prompt's "I was not away": the away time is not recorded,
+  // and the answer's time runs on as if the user had been there.
+  bool notAway = false;
 };
 
 // Enter chooses "Log this" (the default button), Esc and closing the window

@@ -2,7 +2,34 @@
 
 #include <limits>
 
+#include "civil_time.h"
 #include "text.h"
+
+// The working day, as the scheduler keeps it:
+// - Paused time is a pause in force or the time outside the working days
+//   and hours; then no automatic prompt. Its beginning is a "-paused-"
+//   marker: Pause writes it at once; the end of the working time is written
+//   at the first tick outside it, stamped when the working time ended (not
+//   before the run began). An answer given meanwhile (on request) ends the
+//   paused stretch; once an interval has passed after it, a new marker
+//   begins the stretch again, stamped when VEK would have asked.
+// - The end of paused time has no record of its own (a record says where a
+//   stretch begins), so the first tick after a pause or the hours off asks
+//   once, whether or not the interval ran out; its answer ends the stretch.
+//   Nothing is caught up.
+// - Away: no automatic prompt, nothing written yet. On return, when the
+//   interval ran out meanwhile (or paused time ended meanwhile), the prompt
+//   asks at once, saying since when; its decision writes the "-away-"
+//   marker, stamped since then, before the answer, unless the user says
+//   they were not away. When the interval did not run out, the marker is
+//   written at the return without asking: the stretch happened, and the
+//   last answer's time must not run into it. The next prompt's answer ends
+//   it, so in the log it may reach up to one interval past the return.
+//   Away time inside paused time is paused time and is not recorded; away
+//   time that goes on when paused time ends counts from that end; paused
+//   time that begins while away writes the away marker first.
+// - A marker is stamped no earlier than the log's latest record, so the log
+//   stays in time order; one that would then cover nothing is left out.
 
 namespace {
 
@@ -76,21 +103,38 @@ void PromptScheduler::Begin(const char* defaultLogPath, bool quitMarkerDue) {
 
   minutes_ = options.minutes;
   lastCheck_ = options.lastCheck;
+  runStart_ = now;
+  lastRecord_ = lastCheck_ < 0 ? 0 : lastCheck_ < now ? lastCheck_ : now;
+  ReadWorkingTime();
+  char paused[SettingsFile::kNumberSize + 8];
+  settings_.ReadText(SettingsFile::kSection, Pause::kPausedUntil, "", paused, sizeof paused);
+  pausedUntil_ = Pause::FromText(paused);
   // The tooltip knows today's answers of the runs before this one.
   today_.SetInterval(Interval());
   if (!options.logFileTooLong) SeedFromLog(today_, logPath, now, encoding_);
 
   // A quit time before 1970 has no local time to show, so it gets no marker.
-  if (quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0) {
+  bool quitMarker = quitMarkerDue && IntervalRunOut(now) && options.previousQuitTime != 0;
+  if (quitMarker) {
     log_.AppendQuitMarker(options.previousQuitTime);
     today_.OnQuit(options.previousQuitTime);
+    if (options.previousQuitTime > lastRecord_ && options.previousQuitTime <= now) {
+      lastRecord_ = options.previousQuitTime;
+    }
     ReportLogState();
+  }
+  // A pause of the run before goes on; its marker is the log's latest
+  // record, unless the quit marker came after it.
+  if (Paused(now)) {
+    if (quitMarker) WriteMarker(LogRecord::Marker::Paused, now, now + 1);
+    restingOpen_ = true;
   }
   Tick();
 }
 
 void PromptScheduler::UseOptions(int minutes, const char* logPath) {
   minutes_ = minutes;
+  ReadWorkingTime();
   // Not SetPath: reading the waiting records back from the settings file
   // would drop those it could not take.
   log_.ChangePath(logPath);
@@ -112,19 +156,217 @@ void PromptScheduler::Tick() {
     settings_.WriteTimestamp(SettingsFile::kQuitTime, now);
     heartbeatTime_ = now;
   }
-  if (IntervalRunOut(now)) {
+  bool resting = Resting(now);
+  if (resting && !resting_) {
+    // The working time ended (or the run began outside it).
+    Timestamp began = runStart_;
+    if (!allTheTime_) {
+      Timestamp end = WorkingTime::LastEnd(rules_, Local(), now);
+      if (end != WorkingTime::kNoEnd && end > began) began = end;
+    }
+    BeginResting(began, now);
+  } else if (resting && !restingOpen_ && IntervalRunOut(now)) {
+    // Answered on request while resting: resting again from when VEK would have asked.
+    BeginResting(lastCheck_ + Interval(), now);
+  } else if (!resting && resting_) {
+    EndResting(now);
+  }
+  if (resting != resting_) {
+    resting_ = resting;
+    ShowRestingIcon();
+  }
+  if (!resting && !away_ && (IntervalRunOut(now) || restingOpen_)) {
     Ask(PromptOrigin::Automatic);
   } else {
     ShowStatus(now);
   }
 }
 
-void PromptScheduler::ShowStatus(Timestamp now) {
-  today_.SetInterval(Interval());
-  frontEnd_.ShowStatus(today_.At(now));
+void PromptScheduler::ReadWorkingTime() {
+  char days[kPathSize], hours[kPathSize];
+  settings_.ReadText(SettingsFile::kSection, WorkingTime::kWorkDays, "", days, sizeof days);
+  settings_.ReadText(SettingsFile::kSection, WorkingTime::kWorkHours, "", hours, sizeof hours);
+  const WorkingTime::Reading reading = WorkingTime::Read(days, hours);
+  rules_ = reading.rules;
+  allTheTime_ = rules_.days == WorkingTime::kEveryDay && rules_.hours == WorkingTime::Hours{};
+  if (reading.daysRefused && !daysTold_) {
+    frontEnd_.ReportSettingProblem(FrontEnd::SettingProblem::WorkDays, days);
+    daysTold_ = true;
+  }
+  if (reading.hoursRefused && !hoursTold_) {
+    frontEnd_.ReportSettingProblem(FrontEnd::SettingProblem::WorkHours, hours);
+    hoursTold_ = true;
+  }
 }
 
-PromptRequest PromptScheduler::Request(PromptOrigin origin) const {
+void PromptScheduler::UseZone(const TimeZone::Zone& zone) {
+  zone_ = &zone;
+  local_.reset();
+}
+
+TimeZone::LocalClock& PromptScheduler::Local() {
+  if (!local_) {
+    if (zone_ == nullptr) {
+      machineZone_ = TimeZone::MachineZone();
+      zone_ = machineZone_.get();
+    }
+    local_ = std::make_unique<TimeZone::LocalClock>(*zone_);
+  }
+  return *local_;
+}
+
+void PromptScheduler::LocalClockTime(Timestamp moment, char (&text)[6]) {
+  std::int64_t local = Local().ToLocal(moment);
+  std::int64_t inDay = local - CivilTime::FloorDiv(local, CivilTime::kDay) * CivilTime::kDay;
+  int hour = static_cast<int>(inDay / 3600), minute = static_cast<int>(inDay / 60 % 60);
+  text[0] = static_cast<char>('0' + hour / 10);
+  text[1] = static_cast<char>('0' + hour % 10);
+  text[2] = ':';
+  text[3] = static_cast<char>('0' + minute / 10);
+  text[4] = static_cast<char>('0' + minute % 10);
+  text[5] = '\0';
+}
+
+bool PromptScheduler::Paused(Timestamp now) const { return Pause::Paused(pausedUntil_, now); }
+
+bool PromptScheduler::Resting(Timestamp now) {
+  return Paused(now) || (!allTheTime_ && !WorkingTime::Inside(rules_, Local(), now));
+}
+
+void PromptScheduler::ShowRestingIcon() {
+  if (resting_) {
+    frontEnd_.ShowPausedIcon();
+  } else {
+    frontEnd_.ShowNormalIcon();
+  }
+}
+
+bool PromptScheduler::WriteMarker(LogRecord::Marker marker, Timestamp stamp, Timestamp until) {
+  if (stamp < lastRecord_) stamp = lastRecord_;
+  if (stamp >= until) return false;  // it would cover nothing
+  log_.AppendMarker(marker, stamp);
+  lastRecord_ = stamp;
+  restingOpen_ = marker == LogRecord::Marker::Paused;
+  today_.OnQuit(stamp);
+  ReportLogState();
+  return true;
+}
+
+// Paused time begins at `stamp`: an away stretch before it is written
+// first, then the pause marker, unless one stands open already.
+void PromptScheduler::BeginResting(Timestamp stamp, Timestamp now) {
+  if (restingOpen_) return;
+  if (awayPending_) {
+    WriteMarker(LogRecord::Marker::Away, awaySince_, stamp);
+    awayPending_ = false;
+  }
+  WriteMarker(LogRecord::Marker::Paused, stamp, now + 1);
+  restingOpen_ = true;
+}
+
+// Paused time is over. Still away: the away stretch counts from its end,
+// the later of the pause's end and the working time's start.
+void PromptScheduler::EndResting(Timestamp now) {
+  if (!away_) return;
+  Timestamp ended = pausedUntil_ <= now ? pausedUntil_ : now;
+  if (!allTheTime_) {
+    Timestamp start = WorkingTime::StretchStart(rules_, Local(), now);
+    if (start != WorkingTime::kAlways && start != WorkingTime::kOutside && start > ended) ended = start;
+  }
+  if (ended > awaySince_) awaySince_ = ended;
+  awayPending_ = true;
+}
+
+void PromptScheduler::Pause(Pause::Length length) {
+  Timestamp now = clock_.Now();
+  pausedUntil_ = Pause::End(length, now, rules_, Local());
+  settings_.WriteTimestamp(Pause::kPausedUntil, pausedUntil_);
+  BeginResting(now, now);
+  if (!resting_) {
+    resting_ = true;
+    ShowRestingIcon();
+  }
+  ShowStatus(now);
+}
+
+void PromptScheduler::Resume() {
+  Timestamp now = clock_.Now();
+  pausedUntil_ = Pause::kNotPaused;
+  settings_.WriteTimestamp(Pause::kPausedUntil, Pause::kNotPaused);
+  // The next tick asks, and its answer ends the paused stretch.
+  if (resting_ && !Resting(now)) {
+    EndResting(now);
+    resting_ = false;
+    ShowRestingIcon();
+  }
+  ShowStatus(now);
+}
+
+Timestamp PromptScheduler::PausedUntil() const { return Pause::InForce(pausedUntil_, clock_.Now()); }
+
+void PromptScheduler::OnAway(Timestamp since, AwayCause /*cause*/) {
+  Timestamp now = clock_.Now();
+  if (since > now) since = now;
+  if (away_) {  // a lock after the input stopped: still the first moment counts
+    if (since < awaySince_) awaySince_ = since;
+    return;
+  }
+  away_ = true;
+  awaySince_ = since;
+  awayPending_ = !resting_;
+}
+
+void PromptScheduler::OnReturn() {
+  if (!away_) return;
+  away_ = false;
+  // An open prompt's decision writes the away marker.
+  if (promptOpen_) return;
+  Timestamp now = clock_.Now();
+  if (awayPending_ && !resting_ && (IntervalRunOut(now) || restingOpen_)) {
+    returning_ = true;
+    Ask(PromptOrigin::Automatic);
+    returning_ = false;
+    return;
+  }
+  if (awayPending_) WriteMarker(LogRecord::Marker::Away, awaySince_, now);
+  awayPending_ = false;
+  ShowStatus(now);
+}
+
+bool PromptScheduler::Away() const { return away_; }
+
+Timestamp PromptScheduler::AwayAfter() const {
+  char text[SettingsFile::kNumberSize + 8];
+  settings_.ReadText(SettingsFile::kSection, kAwayMinutes, "", text, sizeof text);
+  bool blank = true;
+  for (const char* p = text; *p != '\0'; ++p) blank = blank && (*p == ' ' || *p == '\t');
+  Timestamp minutes = blank ? kDefaultAwayMinutes : SettingsFile::ParseNumber(text);
+  // 0 or less: input is not watched. A week at most, so no value overflows.
+  constexpr Timestamp kLongestMinutes = 7 * 24 * 60;
+  if (minutes <= 0) return 0;
+  return (minutes < kLongestMinutes ? minutes : kLongestMinutes) * kSecondsPerMinute;
+}
+
+Hotkey::Combination PromptScheduler::HotkeyCombination() const {
+  char text[kPathSize];
+  settings_.ReadText(SettingsFile::kSection, Hotkey::kHotkey, "", text, sizeof text);
+  const Hotkey::Parsed parsed = Hotkey::Parse(text);
+  if (parsed.refusal == Hotkey::Refusal::None) return parsed.combination;
+  if (!hotkeyTold_) {
+    frontEnd_.ReportSettingProblem(FrontEnd::SettingProblem::Hotkey, text);
+    hotkeyTold_ = true;
+  }
+  return Hotkey::Combination{};
+}
+
+void PromptScheduler::ShowStatus(Timestamp now) {
+  today_.SetInterval(Interval());
+  StatusLine status = today_.At(now);
+  if (Paused(now)) LocalClockTime(pausedUntil_, status.pausedUntil);
+  frontEnd_.ShowStatus(status);
+}
+
+PromptRequest PromptScheduler::Request(PromptOrigin origin) {
   PromptRequest request;
   request.origin = origin;
   // Only a prompt the user did not ask for may meet keys typed elsewhere.
@@ -133,6 +375,10 @@ PromptRequest PromptScheduler::Request(PromptOrigin origin) const {
   request.recent = recent_.Load(encoding_);
   request.fieldLimit = kFieldLimit;
   request.compare = same_;
+  if (returning_) {
+    LocalClockTime(awaySince_, request.awaySince);
+    FormatHoursMinutes(Elapsed(clock_.Now(), awaySince_), request.awayFor);
+  }
   return request;
 }
 
@@ -146,16 +392,26 @@ void PromptScheduler::Ask(PromptOrigin origin) {
   // The tick is stopped while the prompt is open, so prompts never stack.
   frontEnd_.StopTick();
   PromptDecision decision = frontEnd_.RunPrompt(Request(origin));
+  // The away stretch goes in before the answer that ends it; "I was not
+  // away" leaves it out, and the answer's time runs on as if they had been.
+  if (awayPending_ && !away_) {
+    if (!(returning_ && decision.notAway)) {
+      WriteMarker(LogRecord::Marker::Away, awaySince_, clock_.Now());
+    }
+    awayPending_ = false;
+  }
   if (decision.action == PromptDecision::LogThis) LogAnswer(decision.answer);
 
   Timestamp now = clock_.Now();
+  // Asked once after paused time: the paused stretch is over whatever the decision.
+  if (!resting_) restingOpen_ = false;
   lastCheck_ = now;
   heartbeatTime_ = now;
   promptOpen_ = false;
   settings_.WriteTimestamp(SettingsFile::kLastCheck, now);
   settings_.WriteTimestamp(SettingsFile::kQuitTime, now);
   frontEnd_.StartTick();
-  frontEnd_.ShowNormalIcon();
+  ShowRestingIcon();
   ShowStatus(now);
   // Last, so "Stop" leaves the marks of this prompt behind like any other.
   if (decision.action == PromptDecision::Stop) frontEnd_.RequestStop();
@@ -190,6 +446,8 @@ void PromptScheduler::LogAnswer(const char* text) {
   // The stamp is the moment the answer was confirmed.
   Timestamp now = clock_.Now();
   log_.AppendAnswer(answer, now);
+  if (now > lastRecord_) lastRecord_ = now;
+  restingOpen_ = false;
   today_.OnAnswer(answer, now);
   ReportLogState();
   // Promoted even when the log could not be written: the answer stays in

@@ -6,12 +6,18 @@
 // reader in the same process has its own. Its front end only shows and
 // asks (front_end.h).
 #pragma once
+#include <memory>
+
 #include "activity_log.h"
 #include "front_end.h"
+#include "hotkey.h"
+#include "pause.h"
 #include "recent_answers.h"
 #include "settings_file.h"
 #include "status_line.h"
+#include "time_zone.h"
 #include "types.h"
+#include "working_time.h"
 
 class PromptScheduler {
  public:
@@ -59,15 +65,56 @@ class PromptScheduler {
   // of the log limits each answer by.
   Timestamp Interval() const;
 
+  // The working day. Outside the working days and hours ("WorkDays",
+  // "WorkHours"), and while paused, no automatic prompt: a click, the
+  // menu, the hotkey and a second start still ask.
+  // From the tray menu: a pause of that length from now, kept in
+  // "PausedUntil" so it survives a restart; Resume ends it.
+  void Pause(Pause::Length length);
+  void Resume();
+  // The end of the pause in force, or Pause::kNotPaused.
+  Timestamp PausedUntil() const;
+
+  // Away time, as the front end learns it from the system. `since`: the
+  // moment the user was last seen (the last input, the lock, the sleep),
+  // which may lie before the call. While away no automatic prompt; on
+  // OnReturn the prompt opens at once if the interval ran out meanwhile,
+  // saying since when and how long the user was away.
+  enum class AwayCause { NoInput, Locked, Asleep };
+  void OnAway(Timestamp since, AwayCause cause);
+  void OnReturn();
+  bool Away() const;
+  // Seconds without input after which the user counts as away ("AwayMinutes",
+  // 10 by default); 0: input is not watched (lock and sleep still count).
+  Timestamp AwayAfter() const;
+  static constexpr const char* kAwayMinutes = "AwayMinutes";
+  static constexpr int kDefaultAwayMinutes = 10;
+  // The "Hotkey" setting; its key is Hotkey::Key::None when off or unreadable.
+  Hotkey::Combination HotkeyCombination() const;
+
+  // The zone the working hours and the times the prompt and the tooltip
+  // show are read in; the machine's (the zone the log's stamps are written
+  // in) unless a test gives another. `zone` outlives the scheduler.
+  void UseZone(const TimeZone::Zone& zone);
+
  private:
   void Begin(const char* defaultLogPath, bool quitMarkerDue);
   bool IntervalRunOut(Timestamp now) const;
   void TakeFutureMarksAsNow(Timestamp now);
-  PromptRequest Request(PromptOrigin origin) const;
+  PromptRequest Request(PromptOrigin origin);
   void ReportLogState();
   void BeepUnlessSilent();
   void LogAnswer(const char* text);
   void ShowStatus(Timestamp now);
+  void ReadWorkingTime();
+  TimeZone::LocalClock& Local();
+  bool Paused(Timestamp now) const;
+  bool Resting(Timestamp now);
+  void ShowRestingIcon();
+  void BeginResting(Timestamp stamp, Timestamp now);
+  void EndResting(Timestamp now);
+  bool WriteMarker(LogRecord::Marker marker, Timestamp stamp, Timestamp until);
+  void LocalClockTime(Timestamp moment, char (&text)[6]);
 
   FrontEnd& frontEnd_;
   Clock& clock_;
@@ -81,6 +128,25 @@ class PromptScheduler {
   bool outageReported_ = false;  // the user was told the log takes nothing
   PromptOrigin origin_ = PromptOrigin::Automatic;
   TodayTally today_;  // this run's answers, for the tooltip
+
+  // The working day (see prompt_scheduler.cpp for the rules).
+  WorkingTime::Rules rules_;
+  bool allTheTime_ = true;        // the default rules: every hour is working time
+  bool daysTold_ = false;         // an unreadable setting is told once per run
+  bool hoursTold_ = false;
+  mutable bool hotkeyTold_ = false;
+  std::unique_ptr<TimeZone::Zone> machineZone_;
+  const TimeZone::Zone* zone_ = nullptr;
+  std::unique_ptr<TimeZone::LocalClock> local_;
+  Timestamp pausedUntil_ = Pause::kNotPaused;  // as "PausedUntil" holds it
+  Timestamp runStart_ = 0;
+  Timestamp lastRecord_ = 0;  // the stamp of the log's latest record, as this run knows it
+  bool resting_ = false;      // paused time (a pause, or outside the working time), as last seen
+  bool restingOpen_ = false;  // a pause marker is the log's latest record
+  bool away_ = false;
+  bool awayPending_ = false;  // an away stretch from awaySince_ that the log lacks yet
+  bool returning_ = false;    // the prompt being asked is the one on the user's return
+  Timestamp awaySince_ = 0;
   const SettingsFile settings_;  // before the two that keep their state in it
   ActivityLog log_;
   RecentAnswers recent_;

@@ -122,7 +122,8 @@ class TallyFeed : public RecordSink {
       : tally_(tally), answers_(answers), from_(from), encoding_(encoding) {}
   void OnRecord(const Record& record) override {
     if (record.at < from_) return;
-    if (record.kind == Record::Kind::QuitMarker) {
+    // Every marker (quit, away, paused) ends the last answer's time.
+    if (record.kind != Record::Kind::Answer) {
       tally_.OnQuit(record.at);
       return;
     }

@@ -18,6 +18,7 @@ struct StatusLine {
   char answer[kAnswerSize] = {};
   char since[6] = {};   // "HH:MM", local time
   char today[kHoursMinutesSize] = {};  // answered time since local midnight
+  char pausedUntil[6] = {};  // "HH:MM" while a pause is in force; else empty
 };
 
 class TodayTally {
@@ -26,7 +27,7 @@ class TodayTally {
   void SetInterval(Timestamp interval) { interval_ = interval; }
   // An answer given at `stamp` (logged or waiting for the log).
   void OnAnswer(const char* answer, Timestamp stamp);
-  // A quit marker at `stamp`: the last answer's time ends there.
+  // A marker at `stamp` (quit, away, paused): the last answer's time ends there.
   void OnQuit(Timestamp stamp);
   StatusLine At(Timestamp now) const;
 

@@ -272,6 +272,19 @@ Timestamp NextStart(const Rules& rules, TimeZone::LocalClock& clock, Timestamp m
   return kNever;
 }
 
+Timestamp LastEnd(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment) {
+  std::int64_t today = DayOf(clock, moment);
+  Timestamp found = kNoEnd, end = INT64_MIN;
+  for (const Span& span : Spans(rules, clock, today - kLookDays, today + 1)) {
+    if (span.from > end) {  // a gap before it: the stretch before ended at `end`
+      if (end <= moment) found = end;
+      if (span.from > moment) return found;
+    }
+    end = std::max(end, span.to);
+  }
+  return end <= moment ? end : found;
+}
+
 Timestamp NextDayStart(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment) {
   std::int64_t today = DayOf(clock, moment);
   std::int64_t day = INT64_MIN;

@@ -108,6 +108,12 @@ Timestamp StretchStart(const Rules& rules, TimeZone::LocalClock& clock, Timestam
 constexpr Timestamp kNever = INT64_MAX;
 Timestamp NextStart(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment);
 
+// The last moment at or before `moment` at which a working stretch ended;
+// kNoEnd when none did within a week, which happens only when every hour
+// is working time.
+constexpr Timestamp kNoEnd = INT64_MIN;
+Timestamp LastEnd(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment);
+
 // "Tomorrow": the first start of a range on a working day after the day of
 // `moment`, where the day of a moment inside working time is the latest day
 // whose range holds it (at 03:00 in a night range begun at 22:00, the day

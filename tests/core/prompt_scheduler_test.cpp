@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "settings_file.h"
 #include "test_support.h"
 #include "text.h"
+#include "time_zone.h"
 
 using test_support::ReadBytes;
 using test_support::UtcSeconds;
@@ -39,6 +41,10 @@ struct FakeFrontEnd : FrontEnd {
   FakeFrontEnd(FakeClock& clock, const SettingsFile& settings) : clock(clock), settings(settings) {}
   void RetryTrayAdd() override { calls.push_back("RetryTrayAdd"); }
   void ShowBusyIcon() override { calls.push_back("ShowBusyIcon"); }
+  void ShowPausedIcon() override { calls.push_back("ShowPausedIcon"); }
+  void ReportSettingProblem(SettingProblem problem, const char* value) override {
+    calls.push_back("ReportSettingProblem " + std::to_string(static_cast<int>(problem)) + " " + value);
+  }
   void ShowNormalIcon() override {
     calls.push_back("ShowNormalIcon");
     char lastCheck[32];
@@ -124,6 +130,19 @@ class PromptSchedulerTest : public testing::Test {
       if (frontEnd_.prompts > before) return tick;
     }
     return 0;
+  }
+
+  // Ticks once a minute up to `end`; the moments of the ticks that asked.
+  std::vector<Timestamp> PromptsUntil(Timestamp end) {
+    std::vector<Timestamp> asked;
+    while (clock_.now + 60 <= end) {
+      clock_.now += 60;
+      Timestamp tick = clock_.now;
+      int before = frontEnd_.prompts;
+      scheduler_.Tick();
+      if (frontEnd_.prompts > before) asked.push_back(tick);
+    }
+    return asked;
   }
 
   test_support::ScratchDir dir_;
@@ -780,4 +799,418 @@ TEST_F(PromptSchedulerTest, StatusAtStartComesFromTheLog) {
     scheduler.Tick();
     EXPECT_STREQ(frontEnd_.statuses.back().today, c.todayLater);
   }
+}
+
+// ------------------------------------------------------------ the working day
+
+namespace {
+
+const std::string kPausedMarker = "\t-paused-\r\n\r\n";
+const std::string kAwayMarker = "\t-away-\r\n\r\n";
+const Timestamp kMonday = UtcSeconds(2026, 1, 12, 5, 0, 0);  // Mon 12 Jan 2026, 06:00 in Berlin
+
+std::string Hours(const char* hours, const char* days = "") {
+  return std::string("WorkHours=") + hours + "\r\nWorkDays=" + days + "\r\n";
+}
+
+}  // namespace
+
+// Outside the working time the first tick asks nothing; a click still asks.
+// Inside it asks as ever. Days, ranges past midnight, the summer-time
+// changes; a value VEK cannot read is told once and the default is used.
+TEST_F(PromptSchedulerTest, TheFirstTickAsksOnlyInsideTheWorkingTime) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    Timestamp at;
+    bool asks;
+    Calls told;  // the setting problems reported
+  };
+  const Case cases[] = {
+      {"Mon-Fri on a Monday", Hours("08:00-18:00", "Mon-Fri"), UtcSeconds(2026, 1, 12, 9, 0, 0), true, {}},
+      {"Mon-Fri on a Saturday", Hours("08:00-18:00", "Mon-Fri"), UtcSeconds(2026, 1, 17, 9, 0, 0), false, {}},
+      {"before the hours", Hours("08:00-18:00", "Mon-Fri"), UtcSeconds(2026, 1, 12, 6, 59, 0), false, {}},
+      {"Sat 03:00 in Friday's night", Hours("22:00-06:00", "Mon-Fri"), UtcSeconds(2026, 1, 17, 2, 0, 0), true, {}},
+      {"Mon 03:00 in Sunday's night", Hours("22:00-06:00", "Mon-Fri"), UtcSeconds(2026, 1, 12, 2, 0, 0), false, {}},
+      {"03:00 CEST: the range that starts in the skipped hour", Hours("02:30-05:00"),
+       UtcSeconds(2026, 3, 29, 1, 0, 0), true, {}},
+      {"01:59 CET, before the change", Hours("02:30-05:00"), UtcSeconds(2026, 3, 29, 0, 59, 0), false, {}},
+      {"02:15 CET, the repeated hour's second reading", Hours("00:00-02:30"),
+       UtcSeconds(2026, 10, 25, 1, 15, 0), false, {}},
+      {"unreadable days: every day", Hours("08:00-18:00", "Mon-Fry"), UtcSeconds(2026, 1, 17, 9, 0, 0), true,
+       {"ReportSettingProblem 0 Mon-Fry"}},
+      {"unreadable hours: all day", Hours("8-6pm", "Mon-Fri"), UtcSeconds(2026, 1, 12, 20, 0, 0), true,
+       {"ReportSettingProblem 1 8-6pm"}},
+  };
+  std::string error;
+  const std::unique_ptr<TimeZone::Zone> berlin = TimeZone::MakeZone(test_support::kBerlin, &error);
+  ASSERT_TRUE(berlin) << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    frontEnd_.calls.clear();
+    frontEnd_.prompts = 0;
+    clock_.now = c.at;
+    test_support::WriteBytes(ini_, Ini(c.settings + Marks(c.at - 7200, 0)));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    // The rule itself: Windows' runtime reads only the names and offsets of
+    // TZ and takes its own dates for the changes.
+    scheduler.UseZone(*berlin);
+    scheduler.Start(log_.c_str());
+    EXPECT_EQ(frontEnd_.prompts, c.asks ? 1 : 0);
+    Calls told;
+    for (const std::string& call : frontEnd_.calls) {
+      if (call.rfind("ReportSettingProblem", 0) == 0) told.push_back(call);
+    }
+    EXPECT_EQ(told, c.told);
+    bool pausedIcon = std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ShowPausedIcon") !=
+                      frontEnd_.calls.end();
+    EXPECT_EQ(pausedIcon, !c.asks);
+    // Outside, the run's paused time starts with it.
+    EXPECT_EQ(ReadBytes(log_), c.asks ? "" : StampLine(c.at, kPausedMarker.c_str()));
+    frontEnd_.prompts = 0;
+    scheduler.Ask(PromptOrigin::OnRequest);
+    EXPECT_EQ(frontEnd_.prompts, 1);
+    EXPECT_EQ(frontEnd_.calls.back(), c.asks ? "ShowNormalIcon" : "ShowPausedIcon");
+    scheduler.UseOptions(60, log_.c_str());  // read again: still told once only
+    EXPECT_EQ(std::count(frontEnd_.calls.begin(), frontEnd_.calls.end(),
+                         c.told.empty() ? "" : c.told[0]),
+              c.told.empty() ? 0 : 1);
+  }
+}
+
+// A working morning with a break: the first tick inside asks once, then the
+// interval rules; the end of the working time is written as paused time
+// stamped when it ended, and the first tick after the break asks though the
+// interval has not run out (its answer ends the paused stretch).
+TEST_F(PromptSchedulerTest, AWorkingMorningWithABreak) {
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Work");
+  clock_.now = kMonday;
+  StartWith(Ini("Minutes=120\r\n" + Hours("08:00-11:00,11:15-18:00", "Mon-Fri") + Marks(kMonday - 86400, 0)));
+  const Timestamp at8 = kMonday + 2 * 3600;
+  EXPECT_EQ(PromptsUntil(kMonday + 6 * 3600),
+            (std::vector<Timestamp>{at8, at8 + 2 * 3600 + 90, at8 + 3 * 3600 + 900}));
+  EXPECT_EQ(ReadBytes(log_), StampLine(kMonday, kPausedMarker.c_str()) +            // 06:00, the start
+                                 StampLine(at8 + 30, "\tWork\r\n") +                   // 08:00:30
+                                 StampLine(at8 + 2 * 3600 + 120, "\tWork\r\n") +       // 10:02:00
+                                 StampLine(at8 + 3 * 3600, kPausedMarker.c_str()) +    // 11:00:00
+                                 StampLine(at8 + 3 * 3600 + 930, "\tWork\r\n"));       // 11:15:30
+  Calls icons;
+  for (const std::string& call : frontEnd_.calls) {
+    if (call == "ShowPausedIcon" || call == "ShowNormalIcon") icons.push_back(call);
+  }
+  EXPECT_EQ(icons, (Calls{"ShowPausedIcon", "ShowNormalIcon", "ShowNormalIcon", "ShowNormalIcon",
+                          "ShowPausedIcon", "ShowNormalIcon", "ShowNormalIcon"}));
+}
+
+// A weekend in one run: paused from Friday's end to Monday's start, asked
+// once on Monday morning, nothing caught up.
+TEST_F(PromptSchedulerTest, TheWeekendIsPausedTimeAskedOnceAfter) {
+  const Timestamp friday = UtcSeconds(2026, 1, 16, 16, 0, 0);  // 17:00
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Work");
+  clock_.now = friday;
+  StartWith(Ini(Hours("08:00-18:00", "Mon-Fri") + Marks(friday - 60, friday - 60)));
+  const Timestamp monday = UtcSeconds(2026, 1, 19, 7, 0, 0);
+  EXPECT_EQ(PromptsUntil(monday + 30 * 60), (std::vector<Timestamp>{monday}));
+  EXPECT_EQ(ReadBytes(log_), StampLine(friday + 3600, kPausedMarker.c_str()) +
+                                 StampLine(monday + kPromptSeconds, "\tWork\r\n"));
+}
+
+// A pause: kept in PausedUntil, a pause marker at its start, the paused
+// icon and the tooltip's "until"; no prompt until it ends, then the first
+// tick asks though the interval has not run out. Resume ends it at once.
+TEST_F(PromptSchedulerTest, APauseHoldsThePromptsBackUntilItEnds) {
+  struct Case {
+    const char* name;
+    bool resume;  // Resume at T + 600 instead of waiting
+    Timestamp asked;  // the tick that asks
+  };
+  const Case cases[] = {
+      {"half an hour, from T + 300", false, T + 2100},
+      {"resumed just before a tick", true, T + 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    std::remove(ini_.c_str());
+    clock_.now = T;
+    frontEnd_.calls.clear();
+    frontEnd_.statuses.clear();
+    frontEnd_.prompts = 0;
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)));
+    scheduler.Start(log_.c_str());
+    scheduler.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+    clock_.now = T + 300;
+    frontEnd_.calls.clear();
+    scheduler.Pause(Pause::Length::HalfHour);
+    EXPECT_EQ(frontEnd_.calls, Calls{"ShowPausedIcon"});
+    EXPECT_EQ(Mark("PausedUntil"), T + 2100);
+    EXPECT_EQ(scheduler.PausedUntil(), T + 2100);
+    EXPECT_STREQ(frontEnd_.statuses.back().pausedUntil, "09:35");
+    EXPECT_STREQ(frontEnd_.statuses.back().today, "0:04");  // the answer's time ends at the pause
+    int before = frontEnd_.prompts;
+    std::vector<Timestamp> asked;
+    for (clock_.now = T + 360; clock_.now <= T + 3000 && asked.empty(); clock_.now += 60) {
+      if (c.resume && clock_.now == T + 600) {
+        scheduler.Resume();
+        EXPECT_EQ(Mark("PausedUntil"), 0);
+        EXPECT_STREQ(frontEnd_.statuses.back().pausedUntil, "");
+      }
+      Timestamp tick = clock_.now;
+      scheduler.Tick();
+      if (frontEnd_.prompts > before) asked.push_back(tick);
+    }
+    EXPECT_EQ(asked, std::vector<Timestamp>{c.asked});
+    EXPECT_EQ(scheduler.PausedUntil(), Pause::kNotPaused);
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n") + StampLine(T + 300, kPausedMarker.c_str()) +
+                                   StampLine(asked[0] + kPromptSeconds, "\tMail\r\n"));
+  }
+}
+
+// The pause outlives the run: the next start reads it and asks nothing
+// until it ends. A start that writes a quit marker begins the paused time
+// again after it.
+TEST_F(PromptSchedulerTest, APauseSurvivesARestart) {
+  struct Case {
+    const char* name;
+    std::string marks;
+    std::string logAfter;
+  };
+  const Timestamp until = T + 3600;
+  const Case cases[] = {
+      {"restarted within the interval", Marks(T - 60, T), ""},
+      {"restarted after a quit", Marks(T - 7200, T - 3600),
+       StampLine(T - 3600, "\t-quit-\r\n\r\n") + StampLine(T, kPausedMarker.c_str())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    clock_.now = T;
+    frontEnd_.calls.clear();
+    frontEnd_.prompts = 0;
+    test_support::WriteBytes(ini_, Ini(c.marks + "PausedUntil=" + std::to_string(until) + "\r\n"));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    EXPECT_EQ(frontEnd_.prompts, 0);
+    EXPECT_EQ(scheduler.PausedUntil(), until);
+    EXPECT_EQ(frontEnd_.calls, (Calls{"RetryTrayAdd", "ShowPausedIcon"}));
+    EXPECT_STREQ(frontEnd_.statuses.back().pausedUntil, "10:00");
+    EXPECT_EQ(ReadBytes(log_), c.logAfter);
+    for (clock_.now = T + 60; clock_.now < until; clock_.now += 60) scheduler.Tick();
+    EXPECT_EQ(frontEnd_.prompts, 0);
+    scheduler.Tick();  // at its end: the first tick asks
+    EXPECT_EQ(frontEnd_.prompts, 1);
+  }
+}
+
+// Away from T + 600 (the last input), noticed at T + 1200, back at `back`:
+// no prompt meanwhile; on return the prompt asks at once if the interval
+// ran out, saying since when and how long, guarded as an automatic prompt;
+// its decision writes the away marker before the answer, unless "I was not
+// away". If the interval did not run out, the marker is written at the
+// return without asking, and the next prompt's answer ends it.
+TEST_F(PromptSchedulerTest, AwayTimeIsNotAskedAndRecordedOnReturn) {
+  struct Case {
+    const char* name;
+    Timestamp back;
+    PromptDecision decision;
+    bool notAway;
+    bool asks;
+    const char* awayFor;
+    std::string log;  // after the answer at T + 30
+  };
+  const Timestamp since = T + 600;  // 09:10
+  const Case cases[] = {
+      {"the interval ran out", T + 5000, Decide(PromptDecision::LogThis, "Lunch"), false, true, "1:13",
+       StampLine(since, kAwayMarker.c_str()) + StampLine(T + 5030, "\tLunch\r\n")},
+      {"I was not away", T + 5000, Decide(PromptDecision::LogThis, "Reading"), true, true, "1:13",
+       StampLine(T + 5030, "\tReading\r\n")},
+      {"don't log: the away time is still recorded", T + 5000, Decide(PromptDecision::DontLog), false, true,
+       "1:13", StampLine(since, kAwayMarker.c_str())},
+      {"back within the interval", T + 1800, Decide(PromptDecision::LogThis, "Mail"), false, false, "",
+       StampLine(since, kAwayMarker.c_str())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    clock_.now = T;
+    frontEnd_.requests.clear();
+    frontEnd_.prompts = 0;
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+    scheduler.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+    frontEnd_.decision = c.decision;
+    frontEnd_.decision.notAway = c.notAway;
+    clock_.now = T + 1200;
+    scheduler.OnAway(since, PromptScheduler::AwayCause::NoInput);
+    EXPECT_TRUE(scheduler.Away());
+    for (; clock_.now + 60 < c.back; clock_.now += 60) scheduler.Tick();
+    EXPECT_EQ(frontEnd_.prompts, 1);
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n"));  // nothing yet
+    clock_.now = c.back;
+    scheduler.OnReturn();
+    EXPECT_FALSE(scheduler.Away());
+    ASSERT_EQ(frontEnd_.prompts, c.asks ? 2 : 1);
+    if (c.asks) {
+      const PromptRequest& request = frontEnd_.requests.back();
+      EXPECT_TRUE(request.Returning());
+      EXPECT_STREQ(request.awaySince, "09:10");
+      EXPECT_STREQ(request.awayFor, c.awayFor);
+      EXPECT_TRUE(request.guarded);
+      EXPECT_EQ(request.origin, PromptOrigin::Automatic);
+    }
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n") + c.log);
+    // The next prompt is no returning one.
+    scheduler.Ask(PromptOrigin::OnRequest);
+    EXPECT_FALSE(frontEnd_.requests.back().Returning());
+  }
+}
+
+// The log stays in time order: an away stretch that began before the
+// latest record is stamped with that record's moment, and one that would
+// then cover nothing is left out.
+TEST_F(PromptSchedulerTest, AnAwayMarkerNeverGoesBeforeTheLatestRecord) {
+  struct Case {
+    const char* name;
+    Timestamp since;
+    Timestamp back;
+    std::string log;  // after the answer at T + 30
+  };
+  const Case cases[] = {
+      {"since before the answer", T - 300, T + 5000,
+       StampLine(T + 30, kAwayMarker.c_str()) + StampLine(T + 5030, "\tBack\r\n")},
+      {"since the answer's very second, back at once", T + 30, T + 30, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log_.c_str());
+    clock_.now = T;
+    test_support::WriteBytes(ini_, Ini(Marks(T - 60, T - 60)));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    scheduler.Start(log_.c_str());
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+    scheduler.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+    scheduler.OnAway(c.since, PromptScheduler::AwayCause::Locked);
+    clock_.now = c.back;
+    frontEnd_.decision = Decide(PromptDecision::LogThis, "Back");
+    scheduler.OnReturn();
+    EXPECT_EQ(ReadBytes(log_), StampLine(T + 30, "\tMail\r\n") + c.log);
+  }
+}
+
+// Away over the end of the working day and into the next morning: the away
+// stretch goes in before the paused time, the night is paused time, and
+// the away time of the morning counts from the start of the working time;
+// the prompt on return says so.
+TEST_F(PromptSchedulerTest, AwayAcrossTheEndOfTheWorkingDay) {
+  const Timestamp evening = UtcSeconds(2026, 1, 12, 16, 0, 0);  // Mon 17:00
+  clock_.now = evening;
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Work");
+  StartWith(Ini(Hours("08:00-18:00") + Marks(evening - 7200, 0)));  // asks: Work at 17:00:30
+  clock_.now = evening + 1800;
+  scheduler_.OnAway(evening + 1200, PromptScheduler::AwayCause::NoInput);  // since 17:20
+  const Timestamp morning = UtcSeconds(2026, 1, 13, 7, 0, 0);  // Tue 08:00
+  EXPECT_EQ(PromptsUntil(morning + 1800), std::vector<Timestamp>{});
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.OnReturn();  // 08:30
+  ASSERT_EQ(frontEnd_.prompts, 2);
+  EXPECT_STREQ(frontEnd_.requests.back().awaySince, "08:00");
+  EXPECT_STREQ(frontEnd_.requests.back().awayFor, "0:30");
+  EXPECT_EQ(ReadBytes(log_), StampLine(evening + 30, "\tWork\r\n") +
+                                 StampLine(evening + 1200, kAwayMarker.c_str()) +
+                                 StampLine(evening + 3600, kPausedMarker.c_str()) +
+                                 StampLine(morning, kAwayMarker.c_str()) +
+                                 StampLine(morning + 1800 + kPromptSeconds, "\tMail\r\n"));
+}
+
+// Away while an automatic prompt stands open (nobody there to answer it):
+// the answer on return goes in after the away stretch.
+TEST_F(PromptSchedulerTest, AwayWhileAPromptIsOpen) {
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Back");
+  frontEnd_.duringPrompt = [this] {
+    scheduler_.OnAway(T - 120, PromptScheduler::AwayCause::NoInput);
+    clock_.now = T + 3000;
+    scheduler_.OnReturn();
+  };
+  StartWith(Ini(Marks(T - 7200, 0)));
+  EXPECT_EQ(frontEnd_.prompts, 1);
+  EXPECT_EQ(ReadBytes(log_), StampLine(T - 120, kAwayMarker.c_str()) +
+                                 StampLine(T + 3000 + kPromptSeconds, "\tBack\r\n"));
+}
+
+// Sleep inside paused time is paused time: nothing more is written, and
+// on waking outside the working time nobody is asked.
+TEST_F(PromptSchedulerTest, AwayInsidePausedTimeIsPausedTime) {
+  clock_.now = T;
+  StartWith(Ini(Marks(T - 60, T - 60)));
+  scheduler_.Pause(Pause::Length::Hour);
+  clock_.now = T + 600;
+  scheduler_.OnAway(T + 300, PromptScheduler::AwayCause::Asleep);
+  clock_.now = T + 1800;
+  scheduler_.OnReturn();
+  EXPECT_EQ(frontEnd_.prompts, 0);
+  EXPECT_EQ(ReadBytes(log_), StampLine(T, kPausedMarker.c_str()));
+}
+
+// The hotkey and the away limit, read from the settings file; an
+// unreadable hotkey is told once and gives none.
+TEST_F(PromptSchedulerTest, HotkeyAndAwayLimitComeFromTheSettings) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    Hotkey::Combination hotkey;
+    Timestamp awayAfter;
+    int told;
+  };
+  const Case cases[] = {
+      {"nothing set", "", {}, 600, 0},
+      {"set", "Hotkey=ctrl + alt + space\r\nAwayMinutes=5\r\n",
+       {Hotkey::kCtrl | Hotkey::kAlt, Hotkey::Key::Space}, 300, 0},
+      {"unreadable hotkey, away off", "Hotkey=Ctrl+Q+W\r\nAwayMinutes=0\r\n", {}, 0, 1},
+      {"a negative away limit is off too", "AwayMinutes=-3\r\n", {}, 0, 0},
+      {"a huge one is a week", "AwayMinutes=99999999999999\r\n", {}, 7 * 86400, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frontEnd_.calls.clear();
+    test_support::WriteBytes(ini_, Ini(c.settings));
+    PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    EXPECT_EQ(scheduler.HotkeyCombination(), c.hotkey);
+    EXPECT_EQ(scheduler.HotkeyCombination(), c.hotkey);
+    EXPECT_EQ(scheduler.AwayAfter(), c.awayAfter);
+    EXPECT_EQ(std::count(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ReportSettingProblem 2 Ctrl+Q+W"),
+              c.told);
+  }
+}
+
+// Markers take the answers' road when the log is out of reach: they wait,
+// are counted in the tooltip, and go in in order once it is back.
+TEST_F(PromptSchedulerTest, MarkersWaitForTheLogLikeAnswers) {
+  const std::string folder = dir_.File("diary");
+  const std::string log = folder + "/VEK.LOG";
+  StartWith(Ini("LogFile=" + log + "\r\n" + Marks(T - 60, T - 60)));
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+  clock_.now = T + 200;
+  scheduler_.OnAway(T + 100, PromptScheduler::AwayCause::Locked);
+  clock_.now = T + 250;
+  scheduler_.OnReturn();  // within the interval: the away marker alone
+  clock_.now = T + 300;
+  scheduler_.Pause(Pause::Length::HalfHour);
+  clock_.now = T + 600;
+  scheduler_.Resume();
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 3);
+  EXPECT_NE(std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ShowWaitingRecords 3"),
+            frontEnd_.calls.end());
+  std::filesystem::create_directory(folder);
+  clock_.now = T + 660;
+  scheduler_.Tick();  // asks: the pause ended, and its answer ends the paused stretch
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 0);
+  EXPECT_EQ(ReadBytes(log), StampLine(T + 30, "\tMail\r\n") + StampLine(T + 100, kAwayMarker.c_str()) +
+                                StampLine(T + 300, kPausedMarker.c_str()) +
+                                StampLine(T + 660 + kPromptSeconds, "\tMail\r\n"));
 }

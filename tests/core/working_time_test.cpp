@@ -369,6 +369,32 @@ TEST(WorkingTimeTest, TheNextStartIsTheNextBeginningOfAStretch) {
   CheckMoments(cases, sizeof cases / sizeof cases[0], WorkingTime::NextStart);
 }
 
+// Where the paused time outside the working hours begins.
+TEST(WorkingTimeTest, TheLastEndIsWhereTheWorkingTimeLastStopped) {
+  const MomentCase cases[] = {
+      {kBerlin, "Mon-Fri", "08:00-12:00,13:00-18:00", UtcSeconds(2026, 1, 12, 17, 1, 0),
+       UtcSeconds(2026, 1, 12, 17, 0, 0), "Mon 18:01: 18:00"},
+      {kBerlin, "Mon-Fri", "08:00-12:00,13:00-18:00", UtcSeconds(2026, 1, 12, 11, 30, 0),
+       UtcSeconds(2026, 1, 12, 11, 0, 0), "Mon 12:30: the lunch break began at 12:00"},
+      {kBerlin, "Mon-Fri", "08:00-12:00,13:00-18:00", UtcSeconds(2026, 1, 12, 17, 0, 0),
+       UtcSeconds(2026, 1, 12, 17, 0, 0), "at the end itself"},
+      {kBerlin, "Mon-Fri", "08:00-12:00,13:00-18:00", UtcSeconds(2026, 1, 12, 13, 0, 0),
+       UtcSeconds(2026, 1, 12, 11, 0, 0), "inside: the end before this stretch"},
+      {kBerlin, "Mon-Fri", "08:00-18:00", UtcSeconds(2026, 1, 18, 10, 0, 0),
+       UtcSeconds(2026, 1, 16, 17, 0, 0), "Sun 11:00: Fri 18:00"},
+      {kBerlin, "Mon-Fri", "22:00-06:00", UtcSeconds(2026, 1, 17, 12, 0, 0),
+       UtcSeconds(2026, 1, 17, 5, 0, 0), "Sat 13:00: Friday's night ended Sat 06:00"},
+      {kBerlin, "", "", UtcSeconds(2026, 1, 14, 9, 0, 0), WorkingTime::kNoEnd, "every hour"},
+      // Ends in the summer-time changes: 02:30 is skipped in spring, so
+      // the range ends at the change; in autumn the first 02:30 counts.
+      {kBerlin, "", "00:00-02:30", UtcSeconds(2026, 3, 29, 3, 0, 0), UtcSeconds(2026, 3, 29, 1, 0, 0),
+       "29 Mar 05:00 CEST: at 03:00 CEST"},
+      {kBerlin, "", "00:00-02:30", UtcSeconds(2026, 10, 25, 3, 0, 0), UtcSeconds(2026, 10, 25, 0, 30, 0),
+       "25 Oct 04:00 CET: at 02:30 CEST"},
+  };
+  CheckMoments(cases, sizeof cases / sizeof cases[0], WorkingTime::LastEnd);
+}
+
 TEST(WorkingTimeTest, TomorrowIsTheNextWorkingDaysFirstHour) {
   const MomentCase cases[] = {
       {kBerlin, "", "", UtcSeconds(2026, 1, 14, 9, 0, 0), UtcSeconds(2026, 1, 14, 23, 0, 0),
