@@ -122,7 +122,8 @@ class TallyFeed : public RecordSink {
       : tally_(tally), answers_(answers), from_(from), encoding_(encoding) {}
   void OnRecord(const Record& record) override {
     if (record.at < from_) return;
-    if (record.kind == Record::Kind::QuitMarker) {
+    // An away or pause marker ends the last answer's time as a quit marker does.
+    if (record.kind != Record::Kind::Answer) {
       tally_.OnQuit(record.at);
       return;
     }
