@@ -18,8 +18,8 @@
 // caller's clock, its answer into a spelling of the answer table. A marker
 // (quit, away, paused) is told from an answer typed as "-quit-", "-away-"
 // or "-paused-" by the empty line after it; one that is the log's last line
-// is a marker, as VEK writes the empty line with it. What is not a record, goes back in time or lies well after now is
-// reported (Problems); nothing is lost without a word.
+// counts as a marker. What is not a record, goes back in time or lies well
+// after now is reported (Problems); nothing is lost without a word.
 //
 // Who calls what: make a LogScan over a clock, an answer table, a Problems
 // and a RecordSink (all the caller's, outliving the scan); hand it the

@@ -1,9 +1,9 @@
 // What the summary window shows: the answers of today or of this week, each
 // with its time and its share of the tracked time, and the time nobody
-// answered for, VEK was not running, its user was away or it was paused. The numbers are vek-report's for the
-// same log and range (its reader, attribution, range and tally, with its
-// defaults: forward, five minutes' grace, weeks from Monday, answers grouped
-// without regard to case). Only the log's tail that can hold the range is
+// answered for, VEK was not running, its user was away or VEK was paused.
+// The numbers are vek-report's for the same log and range (its reader,
+// attribution, range and tally, with its defaults: forward, five minutes'
+// grace, weeks from Monday, answers grouped without regard to case). Only the log's tail that can hold the range is
 // read, so the window opens at once whatever the log's size.
 //
 // Both front ends show the rows as they come, with the texts made here, and
