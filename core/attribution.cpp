@@ -1,5 +1,19 @@
 #include "attribution.h"
 
+namespace {
+
+Stretch::Kind MarkerStretch(Record::Kind marker) {
+  switch (marker) {
+    case Record::Kind::AwayMarker: return Stretch::Kind::Away;
+    case Record::Kind::PausedMarker: return Stretch::Kind::Paused;
+    case Record::Kind::QuitMarker:
+    case Record::Kind::Answer: break;
+  }
+  return Stretch::Kind::NotRunning;
+}
+
+}  // namespace
+
 void Attribution::Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling) {
   if (end > rules_.now) end = rules_.now;
   if (end <= start) return;
@@ -26,9 +40,8 @@ void Attribution::OnRecord(const Record& record) {
   const Timestamp from = previous_.at;
   const Timestamp to = record.at;
   const Timestamp cap = rules_.interval + rules_.grace;
-  const bool afterQuit = previous_.kind == Record::Kind::QuitMarker;
-  if (afterQuit) {
-    Put(Stretch::Kind::NotRunning, from, to, -1);
+  if (previous_.kind != Record::Kind::Answer) {
+    Put(MarkerStretch(previous_.kind), from, to, -1);
   } else if (!rules_.backward) {
     Timestamp covered = to - from < cap ? to : from + cap;
     Put(Stretch::Kind::Answer, from, covered, previous_.spelling);
@@ -38,7 +51,7 @@ void Attribution::OnRecord(const Record& record) {
     Put(Stretch::Kind::Unanswered, from, covered, -1);
     Put(Stretch::Kind::Answer, covered, to, record.spelling);
   } else {
-    // Backwards, the time before a quit marker is told by no answer.
+    // Backwards, the time before a marker is told by no answer.
     Put(Stretch::Kind::Unanswered, from, to, -1);
   }
   previous_ = record;

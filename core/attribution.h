@@ -6,9 +6,13 @@
 // it covers the time since the previous record. Either way no answer covers
 // more than the interval plus the grace: VEK asks again after the interval,
 // so the rest of a longer stretch is "unanswered". After a quit marker, up
-// to the next answer, VEK was not running. Forwards, the last answer covers
-// up to the interval; nothing is known after it. Nothing is counted past
-// now.
+// to the next record, VEK was not running; after an away marker its user
+// was away, after a pause marker VEK was paused (by the user, or outside
+// the working time), each up to the next record. A marker ends the time of
+// the answer before it as the next answer would: no answer's time runs
+// into a marker's. Forwards, the last answer covers up to the interval;
+// nothing is known after it, nor after a marker that is the last record.
+// Nothing is counted past now.
 //
 // Where the log goes back (a record stamped before the one before it: a
 // clock set back, or set wrong for a while), the stretch up to that record
@@ -28,7 +32,7 @@
 #include "log_reader.h"
 
 struct Stretch {
-  enum class Kind { Answer, Unanswered, NotRunning } kind;
+  enum class Kind { Answer, Unanswered, NotRunning, Away, Paused } kind;
   Timestamp start;
   Timestamp end;  // after start
   int spelling;   // Answer: the answer table's spelling; else -1

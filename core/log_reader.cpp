@@ -84,7 +84,7 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
   parsed->answerLength = 0;
   parsed->weekdayAgrees = true;
   parsed->returnInAnswer = false;
-  if (parsed->kind != LogRecord::Kind::Answer && parsed->kind != LogRecord::Kind::QuitMarker) return;
+  if (parsed->kind != LogRecord::Kind::Answer && !LogRecord::IsMarker(parsed->kind)) return;
   const LogRecord::LocalFields& when = view.when;
   if (when.year != year_ || when.month != month_ || when.day != day_ || when.weekday != weekday_) {
     year_ = when.year, month_ = when.month, day_ = when.day, weekday_ = when.weekday;
@@ -160,10 +160,17 @@ void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int
   sink_.OnRecord({kind, at, spelling, line});
 }
 
-void LogScan::EmitPendingAs(Record::Kind kind) {
+void LogScan::EmitPending(bool asMarker) {
   pending_.waiting = false;
-  int spelling = kind == Record::Kind::Answer ? Spelling(LogRecord::kQuitText, LogRecord::kQuitTextLength) : -1;
-  Emit(kind, pending_.local, spelling, pending_.line);
+  if (!asMarker) {
+    const char* text = LogRecord::MarkerText(pending_.kind);
+    Emit(Record::Kind::Answer, pending_.local, Spelling(text, static_cast<int>(std::strlen(text))), pending_.line);
+    return;
+  }
+  Record::Kind kind = pending_.kind == LogRecord::Kind::AwayMarker     ? Record::Kind::AwayMarker
+                      : pending_.kind == LogRecord::Kind::PausedMarker ? Record::Kind::PausedMarker
+                                                                       : Record::Kind::QuitMarker;
+  Emit(kind, pending_.local, -1, pending_.line);
 }
 
 void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
@@ -187,9 +194,7 @@ void LogScan::ReportOddRecord(const ParsedLine& line, std::int64_t number) {
 }
 
 void LogScan::Take(const ParsedLine& line, std::int64_t number) {
-  if (pending_.waiting) {
-    EmitPendingAs(line.kind == LogRecord::Kind::EmptyLine ? Record::Kind::QuitMarker : Record::Kind::Answer);
-  }
+  if (pending_.waiting) EmitPending(line.kind == LogRecord::Kind::EmptyLine);
   switch (line.kind) {
     case LogRecord::Kind::EmptyLine:
       return;
@@ -198,16 +203,18 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
       return;
     case LogRecord::Kind::Answer:
     case LogRecord::Kind::QuitMarker:
+    case LogRecord::Kind::AwayMarker:
+    case LogRecord::Kind::PausedMarker:
       break;
   }
   if (!line.weekdayAgrees || line.returnInAnswer) ReportOddRecord(line, number);
-  if (line.kind == LogRecord::Kind::QuitMarker) {
-    pending_ = {true, line.local, number};
+  if (line.kind != LogRecord::Kind::Answer) {
+    pending_ = {true, line.kind, line.local, number};
     return;
   }
   Emit(Record::Kind::Answer, line.local, Spelling(line.text + line.answerOffset, line.answerLength), number);
 }
 
 void LogScan::Finish() {
-  if (pending_.waiting) EmitPendingAs(Record::Kind::QuitMarker);
+  if (pending_.waiting) EmitPending(true);
 }

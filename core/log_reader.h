@@ -15,10 +15,11 @@
 //
 // Lines to records (LogScan): each line parsed by the log's own format
 // module (log_record.h), its stamp turned into a real moment by the
-// caller's clock, its answer into a spelling of the answer table. A quit
-// marker is told from an answer typed as "-quit-" by the empty line after
-// it. What is not a record, goes back in time or lies well after now is
-// reported (Problems); nothing is lost without a word.
+// caller's clock, its answer into a spelling of the answer table. A marker
+// (quit, away, paused) is told from an answer typed as "-quit-", "-away-"
+// or "-paused-" by the empty line after it; one that is the log's last line
+// counts as a marker. What is not a record, goes back in time or lies well
+// after now is reported (Problems); nothing is lost without a word.
 //
 // Who calls what: make a LogScan over a clock, an answer table, a Problems
 // and a RecordSink (all the caller's, outliving the scan); hand it the
@@ -58,7 +59,9 @@ constexpr std::size_t kReadBlock = 1 << 20;
 ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block = kReadBlock);
 
 struct Record {
-  enum class Kind { Answer, QuitMarker } kind;
+  // A marker's time runs to the next record: VEK not running, its user
+  // away, or a pause (by the user, or outside the working time).
+  enum class Kind { Answer, QuitMarker, AwayMarker, PausedMarker } kind;
   Timestamp at;  // its own stamp; before the previous record's where the log goes back
   int spelling;  // Answer: index in the answer table
   std::int64_t line;
@@ -129,7 +132,7 @@ class Problems {
 // LineParser on any thread; LogScan::Take does the rest, in order.
 struct ParsedLine {
   const char* text;     // the line, in the caller's buffer
-  std::int64_t local;   // Answer and QuitMarker: the stamp's local seconds
+  std::int64_t local;   // Answer and the markers: the stamp's local seconds
   std::int32_t length;
   LogRecord::Kind kind;
   std::uint8_t answerOffset;  // Answer: the answer's place in the line
@@ -162,8 +165,8 @@ class LogScan : public LineSink {
   }
   // Lines parsed elsewhere, handed over in the log's order.
   void Take(const ParsedLine& line, std::int64_t number);
-  // After the last line: hands over a quit marker still waiting for its
-  // empty line.
+  // After the last line: hands over a marker still waiting for its empty
+  // line.
   void Finish();
   // Records stamped after `now` are left out: nothing is counted past now.
   // Those well after it (a clock set wrong, a typing error in a hand-edited
@@ -176,10 +179,11 @@ class LogScan : public LineSink {
   std::int64_t records() const { return records_; }
 
  private:
-  // A quit marker is known by the empty line after it; "-quit-" typed as
-  // an answer has none. So it waits for the next line.
+  // A marker is known by the empty line after it; its text typed as an
+  // answer has none. So it waits for the next line.
   struct Pending {
     bool waiting = false;
+    LogRecord::Kind kind = LogRecord::Kind::QuitMarker;
     std::int64_t local;
     std::int64_t line;
   };
@@ -188,7 +192,7 @@ class LogScan : public LineSink {
   // The notices of a line; rare, so out of the way of every line's path.
   void ReportNotARecord(const ParsedLine& line, std::int64_t number);
   void ReportOddRecord(const ParsedLine& line, std::int64_t number);
-  void EmitPendingAs(Record::Kind kind);
+  void EmitPending(bool asMarker);
 
   StampClock& clock_;
   AnswerTable& answers_;

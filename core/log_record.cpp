@@ -14,7 +14,6 @@ constexpr const auto& kDays = CivilTime::kWeekdayAbbreviations;
 constexpr const auto& kMonths = CivilTime::kMonthAbbreviations;
 constexpr char kAprilOpen[] = "Having great fun (";
 constexpr char kAprilClose[] = ")";
-constexpr int kQuitLength = kQuitTextLength;
 constexpr int kAprilOpenLength = sizeof kAprilOpen - 1;
 constexpr int kAprilCloseLength = sizeof kAprilClose - 1;
 constexpr int kLongestAnswer = kAnswerSize - 1;
@@ -95,6 +94,20 @@ bool StartsWith(const char* text, int length, const char* prefix, int prefixLeng
   return true;
 }
 
+// The marker a field holds exactly, or Answer. Nearly every field is an
+// answer, told at its first byte.
+Kind MarkerOf(const char* field, int length) {
+  if (length < kQuitTextLength || length > static_cast<int>(sizeof kPausedText - 1) || field[0] != '-') {
+    return Kind::Answer;
+  }
+  static const Kind kMarkers[] = {Kind::QuitMarker, Kind::AwayMarker, Kind::PausedMarker};
+  for (Kind marker : kMarkers) {
+    const char* text = MarkerText(marker);
+    if (static_cast<int>(std::strlen(text)) == length && StartsWith(field, length, text, length)) return marker;
+  }
+  return Kind::Answer;
+}
+
 }  // namespace
 
 void InitTimeZone() { LocalTime::ReadZoneRules(); }
@@ -162,7 +175,9 @@ int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]) {
 
 int ComposeMarker(Marker marker, const LocalFields& when, char (&record)[kRecordSize]) {
   if (!FieldsInRange(when)) return 0;
-  const char* text = marker == Marker::Away ? kAwayText : marker == Marker::Paused ? kPausedText : kQuitText;
+  const char* text = MarkerText(marker == Marker::Away     ? Kind::AwayMarker
+                                : marker == Marker::Paused ? Kind::PausedMarker
+                                                           : Kind::QuitMarker);
   char* p = PutStamp(when, record);
   *p++ = '\t';
   p = PutBytes(p, text, static_cast<int>(std::strlen(text)));
@@ -191,8 +206,9 @@ Kind ParseLineView(const char* line, int length, LineView* parsed) {
   }
   const char* field = line + kStampLength + 1;
   int fieldLength = length - kStampLength - 1;
-  if (fieldLength == kQuitLength && StartsWith(field, fieldLength, kQuitText, kQuitLength)) {
-    parsed->kind = Kind::QuitMarker;
+  Kind marker = MarkerOf(field, fieldLength);
+  if (marker != Kind::Answer) {
+    parsed->kind = marker;
     parsed->when = when;
     return parsed->kind;
   }

@@ -82,15 +82,26 @@ int ComposeQuitMarker(const LocalFields& when, char (&record)[kRecordSize]);
 int ComposeMarker(Marker marker, const LocalFields& when, char (&record)[kRecordSize]);
 
 enum class Kind {
-  Answer,      // stamp, TAB, answer
-  QuitMarker,  // stamp, TAB, "-quit-"
-  EmptyLine,   // the line after a quit marker, or any other empty line
-  NotARecord,  // anything else, e.g. a hand-edited line
+  Answer,        // stamp, TAB, answer
+  QuitMarker,    // stamp, TAB, "-quit-"
+  EmptyLine,     // the line after a marker, or any other empty line
+  NotARecord,    // anything else, e.g. a hand-edited line
+  AwayMarker,    // stamp, TAB, "-away-"
+  PausedMarker,  // stamp, TAB, "-paused-"
 };
+// Whether the kind is one of the markers, each of which an answer typed the
+// same reads as until the next line tells them apart.
+inline bool IsMarker(Kind kind) {
+  return kind == Kind::QuitMarker || kind == Kind::AwayMarker || kind == Kind::PausedMarker;
+}
+// The text a marker's kind stands for.
+inline const char* MarkerText(Kind kind) {
+  return kind == Kind::AwayMarker ? kAwayText : kind == Kind::PausedMarker ? kPausedText : kQuitText;
+}
 
 struct Line {
   Kind kind;
-  LocalFields when;          // Answer and QuitMarker
+  LocalFields when;          // Answer and the markers
   char answer[kAnswerSize];  // Answer: as typed, unwrapped; else empty
 };
 
@@ -98,8 +109,8 @@ struct Line {
 // is unwrapped only on 1 April and only when it has exactly the wrapped
 // form; elsewhere it stays as written. A field longer than 79 bytes, or one
 // holding a zero byte, was not written by this program: NotARecord. An
-// answer typed as "-quit-" reads as a quit marker here; in the file only the
-// marker is followed by an empty line.
+// answer typed as "-quit-", "-away-" or "-paused-" reads as that marker
+// here; in the file only the marker is followed by an empty line.
 Kind ParseLine(const char* line, int length, Line* parsed);
 
 // ParseLine without the copy, for readers that go through millions of lines:
@@ -107,7 +118,7 @@ Kind ParseLine(const char* line, int length, Line* parsed);
 // outlive the view; the same rules decide the kind.
 struct LineView {
   Kind kind;
-  LocalFields when;    // Answer and QuitMarker
+  LocalFields when;    // Answer and the markers
   const char* answer;  // Answer: the text as typed; else an empty text
   int answerLength;
 };

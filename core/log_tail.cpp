@@ -17,12 +17,12 @@ namespace {
 // Far before any stamp: the earliest reading of a repeated hour.
 constexpr Timestamp kFarPast = INT64_MIN / 4;
 
-// Whether the line is a record (answer or quit marker) stamped before `before`.
+// Whether the line is a record (answer or marker) stamped before `before`.
 bool RecordBefore(const char* line, int length, Timestamp before, StampClock& clock) {
   if (length > 0 && line[length - 1] == '\r') --length;
   LogRecord::LineView view;
   LogRecord::Kind kind = LogRecord::ParseLineView(line, length, &view);
-  if (kind != LogRecord::Kind::Answer && kind != LogRecord::Kind::QuitMarker) return false;
+  if (kind != LogRecord::Kind::Answer && !LogRecord::IsMarker(kind)) return false;
   const LogRecord::LocalFields& f = view.when;
   std::int64_t local = CivilTime::LocalSeconds({f.year, f.month, f.day, f.hour, f.minute, f.second});
   return clock.ToInstant(local, kFarPast) < before;

@@ -98,6 +98,8 @@ Result Read(const Request& request) {
   result.tracked = totals.tracked;
   result.unanswered = totals.unanswered;
   result.notRunning = totals.notRunning;
+  result.away = totals.away;
+  result.paused = totals.paused;
   for (const GroupTotal& group : tally.Groups()) {
     Row row = TimeRow(Row::Kind::Answer, GroupLabel(group.name), group.seconds);
     row.share = std::to_string(SharePercent(group.seconds, totals.tracked)) + "%";
@@ -105,6 +107,8 @@ Result Read(const Request& request) {
   }
   if (totals.unanswered > 0) result.rows.push_back(TimeRow(Row::Kind::Unanswered, "", totals.unanswered));
   if (totals.notRunning > 0) result.rows.push_back(TimeRow(Row::Kind::NotRunning, "", totals.notRunning));
+  if (totals.away > 0) result.rows.push_back(TimeRow(Row::Kind::Away, "", totals.away));
+  if (totals.paused > 0) result.rows.push_back(TimeRow(Row::Kind::Paused, "", totals.paused));
   return result;
 }
 

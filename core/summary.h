@@ -1,9 +1,9 @@
 // What the summary window shows: the answers of today or of this week, each
 // with its time and its share of the tracked time, and the time nobody
-// answered for or VEK was not running. The numbers are vek-report's for the
-// same log and range (its reader, attribution, range and tally, with its
-// defaults: forward, five minutes' grace, weeks from Monday, answers grouped
-// without regard to case). Only the log's tail that can hold the range is
+// answered for, VEK was not running, its user was away or VEK was paused.
+// The numbers are vek-report's for the same log and range (its reader,
+// attribution, range and tally, with its defaults: forward, five minutes'
+// grace, weeks from Monday, answers grouped without regard to case). Only the log's tail that can hold the range is
 // read, so the window opens at once whatever the log's size.
 //
 // Both front ends show the rows as they come, with the texts made here, and
@@ -29,7 +29,7 @@ namespace Summary {
 enum class Span { Today, ThisWeek };
 
 struct Row {
-  enum class Kind { Answer, Unanswered, NotRunning } kind;
+  enum class Kind { Answer, Unanswered, NotRunning, Away, Paused } kind;
   std::string answer;  // Answer: UTF-8, the name vek-report gives the group
   Timestamp seconds;
   std::string time;   // "H:MM", as the tooltip shows time
@@ -43,8 +43,10 @@ struct Result {
   Timestamp tracked = 0;
   Timestamp unanswered = 0;
   Timestamp notRunning = 0;
+  Timestamp away = 0;
+  Timestamp paused = 0;
   // The answers with time, the most first (equal times by name), then
-  // "unanswered" and "not running" when they have time.
+  // "unanswered", "not running", "away" and "paused" when they have time.
   std::vector<Row> rows;
   std::int64_t readFrom = 0;  // the byte offset the reading started at
 };

@@ -10,7 +10,17 @@ void Totals::Add(const Stretch& s) {
     case Stretch::Kind::Answer: tracked += length; break;
     case Stretch::Kind::Unanswered: unanswered += length; break;
     case Stretch::Kind::NotRunning: notRunning += length; break;
+    case Stretch::Kind::Away: away += length; break;
+    case Stretch::Kind::Paused: paused += length; break;
   }
+}
+
+void Totals::Add(const Totals& t) {
+  tracked += t.tracked;
+  unanswered += t.unanswered;
+  notRunning += t.notRunning;
+  away += t.away;
+  paused += t.paused;
 }
 
 void SummaryTally::OnStretch(const Stretch& s) {
@@ -98,9 +108,7 @@ void PeriodTally::Close() {
     return;
   }
   PeriodRow& row = rows_[i];
-  row.totals.tracked += current_.totals.tracked;
-  row.totals.unanswered += current_.totals.unanswered;
-  row.totals.notRunning += current_.totals.notRunning;
+  row.totals.Add(current_.totals);
   GroupSeconds& merged = rowGroups_[i];
   for (const std::pair<int, Timestamp>& added : groups) {
     auto same = std::find_if(merged.begin(), merged.end(),

@@ -16,8 +16,11 @@ struct Totals {
   Timestamp tracked = 0;
   Timestamp unanswered = 0;
   Timestamp notRunning = 0;
-  Timestamp All() const { return tracked + unanswered + notRunning; }
+  Timestamp away = 0;
+  Timestamp paused = 0;
+  Timestamp All() const { return tracked + unanswered + notRunning + away + paused; }
   void Add(const Stretch& s);
+  void Add(const Totals& t);
 };
 
 struct GroupTotal {

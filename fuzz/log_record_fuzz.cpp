@@ -1,5 +1,6 @@
 // The log's record format, both ways: any line parses without harm, and what
-// the writer composes (an answer or the quit marker) the reader gives back.
+// the writer composes (an answer or a marker: quit, away, paused) the reader
+// gives back.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,18 +28,23 @@ void CheckRoundTrip(const LogRecord::LocalFields& when, const std::string& answe
   // An answer typed as the marker's text is the marker's line, byte for byte,
   // except on 1 April, when it is written wrapped.
   bool aprilFirst = when.month == 4 && when.day == 1;
-  Kind expected = answer == "-quit-" && !aprilFirst ? Kind::QuitMarker : Kind::Answer;
+  Kind expected = Kind::Answer;
+  if (!aprilFirst) {
+    for (Kind marker : {Kind::QuitMarker, Kind::AwayMarker, Kind::PausedMarker}) {
+      if (answer == LogRecord::MarkerText(marker)) expected = marker;
+    }
+  }
   if (kind != expected || !SameFields(line.when, when)) __builtin_trap();
   if (kind == Kind::Answer && answer.compare(0, 79, line.answer) != 0) __builtin_trap();
 }
 
-// The quit marker's record: its line and the empty line after it.
-void CheckQuitMarker(const LogRecord::LocalFields& when) {
+// A marker's record: its line and the empty line after it.
+void CheckMarker(LogRecord::Marker marker, Kind kind, const LogRecord::LocalFields& when) {
   char record[LogRecord::kRecordSize];
-  int length = LogRecord::ComposeQuitMarker(when, record);
+  int length = LogRecord::ComposeMarker(marker, when, record);
   if (length < 4 || std::memcmp(record + length - 4, "\r\n\r\n", 4) != 0) __builtin_trap();
   LogRecord::Line line;
-  if (LogRecord::ParseLine(record, length - 4, &line) != Kind::QuitMarker) __builtin_trap();
+  if (LogRecord::ParseLine(record, length - 4, &line) != kind) __builtin_trap();
   if (!SameFields(line.when, when)) __builtin_trap();
 }
 
@@ -76,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (!LogRecord::ParseStamp(stamp, LogRecord::kStampLength, &parsed)) __builtin_trap();
     if (!SameFields(parsed, fields) || !LogRecord::WeekdayAgrees(parsed)) __builtin_trap();
     CheckRoundTrip(fields, answer);
-    CheckQuitMarker(fields);
+    CheckMarker(LogRecord::Marker::Quit, Kind::QuitMarker, fields);
+    CheckMarker(LogRecord::Marker::Away, Kind::AwayMarker, fields);
+    CheckMarker(LogRecord::Marker::Paused, Kind::PausedMarker, fields);
   }
   return 0;
 }

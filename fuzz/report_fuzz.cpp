@@ -5,11 +5,13 @@
 // tracked + unanswered + not running equals the time they span, also after
 // clipping to a range; where they do, a stretch starts only before the end
 // of the one before, never after it. The answers add up to the tracked
-// time, and the days to the whole.
+// time, and the days to the whole. Not-running, away and paused time each
+// start at a marker of their kind: no answer's time runs on into them.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,31 @@ void RequireAt(bool condition, const char* text, int line) {
   __builtin_trap();
 }
 
+// The stamps of the markers, by kind, on their way to the attribution.
+class MarkerStamps : public RecordSink {
+ public:
+  explicit MarkerStamps(RecordSink& next) : next_(next) {}
+  void OnRecord(const Record& r) override {
+    if (r.kind != Record::Kind::Answer) stamps[static_cast<int>(r.kind)].insert(r.at);
+    next_.OnRecord(r);
+  }
+  std::set<Timestamp> stamps[4];
+
+ private:
+  RecordSink& next_;
+};
+
 class Checker : public StretchSink {
  public:
+  const MarkerStamps* markers = nullptr;  // checks where the markers' stretches start
   void OnStretch(const Stretch& s) override {
+    if (markers != nullptr) {
+      Record::Kind marker = s.kind == Stretch::Kind::NotRunning ? Record::Kind::QuitMarker
+                            : s.kind == Stretch::Kind::Away     ? Record::Kind::AwayMarker
+                            : s.kind == Stretch::Kind::Paused   ? Record::Kind::PausedMarker
+                                                                : Record::Kind::Answer;
+      Require(marker == Record::Kind::Answer || markers->stamps[static_cast<int>(marker)].count(s.start) == 1);
+    }
     Require(s.end > s.start);
     Require(!any || s.start <= last);  // no gap
     if (any && s.start < last) ++overlaps;
@@ -94,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fan.Add(&all);
   fan.Add(&clip);
   Attribution attribution(rules, fan);
-  LogScan scan(clock, answers, problems, attribution);
+  MarkerStamps markers(attribution);
+  all.markers = &markers;
+  LogScan scan(clock, answers, problems, markers);
   if (leaveOutAfterNow) scan.LeaveOutAfter(rules.now);
 
   std::FILE* file = fmemopen(log.empty() ? nullptr : &log[0], log.size(), "rb");

@@ -163,6 +163,8 @@ void SummaryWindow::Refresh() {
       case Summary::Row::Kind::Answer: item->setText(kAnswerColumn, QString::fromUtf8(row.answer.c_str())); break;
       case Summary::Row::Kind::Unanswered: item->setText(kAnswerColumn, tr("Unanswered")); break;
       case Summary::Row::Kind::NotRunning: item->setText(kAnswerColumn, tr("Not running")); break;
+      case Summary::Row::Kind::Away: item->setText(kAnswerColumn, tr("Away")); break;
+      case Summary::Row::Kind::Paused: item->setText(kAnswerColumn, tr("Paused")); break;
     }
     item->setText(kTimeColumn, Latin1(row.time));
     item->setText(kShareColumn, Latin1(row.share));

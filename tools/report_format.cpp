@@ -69,6 +69,8 @@ const char* KindName(Stretch::Kind kind) {
     case Stretch::Kind::Answer: return "answer";
     case Stretch::Kind::Unanswered: return "unanswered";
     case Stretch::Kind::NotRunning: return "not running";
+    case Stretch::Kind::Away: return "away";
+    case Stretch::Kind::Paused: return "paused";
   }
   return "answer";
 }

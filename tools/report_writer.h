@@ -5,6 +5,9 @@
 // something to show; then, for a writer that shows stretches, OnPiece for
 // each stretch in time order, cut at local midnight; then Finish once with
 // the totals. A writer only formats: it decides nothing about time.
+//
+// Away and paused time have their rows and columns only in a report that
+// has such time, so a log without those markers reads as it always did.
 #pragma once
 #include <memory>
 #include <string>
@@ -69,7 +72,7 @@ std::string DayLabel(std::int64_t days);
 // A period's label: "Mon 2026-12-21", "week of 2026-12-21", "2026-12".
 std::string PeriodLabel(ReportRange::Period period, std::int64_t firstDay);
 const char* PeriodName(ReportRange::Period period);  // "day", "week", "month"
-const char* KindName(Stretch::Kind kind);             // "answer", "unanswered", "not running"
+const char* KindName(Stretch::Kind kind);  // "answer", "unanswered", "not running", "away", "paused"
 // A share in percent with one decimal, "0.0" for an empty whole.
 std::string Percent(Timestamp part, Timestamp whole);
 }  // namespace ReportFormat

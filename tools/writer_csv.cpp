@@ -1,6 +1,8 @@
 // CSV after RFC 4180: CR LF line ends, a header line, fields with a comma,
 // a double quote or a line break quoted, quotes doubled. One row per total,
 // per period or per stretch, in seconds so that a spreadsheet can add them.
+#include <vector>
+
 #include "report_writer.h"
 
 namespace {
@@ -24,10 +26,7 @@ class CsvWriter : public ReportWriter {
   void Begin() override {
     switch (c_.view) {
       case View::Summary: Row({"kind", "name", "seconds", "share_of_tracked"}); break;
-      case View::Periods:
-        Row({ReportFormat::PeriodName(c_.period), "start", "end", "tracked_seconds", "unanswered_seconds",
-             "not_running_seconds", "most_time_on", "most_time_seconds"});
-        break;
+      case View::Periods: break;  // its columns follow from the totals: in Finish
       case View::Timeline: Row({"start", "end", "seconds", "kind", "answer"}); break;
     }
   }
@@ -47,18 +46,31 @@ class CsvWriter : public ReportWriter {
       Row({"tracked", "", std::to_string(r.totals.tracked), r.totals.tracked > 0 ? "100.0" : "0.0"});
       Row({"unanswered", "", std::to_string(r.totals.unanswered), ""});
       Row({"not running", "", std::to_string(r.totals.notRunning), ""});
+      if (r.totals.away > 0) Row({"away", "", std::to_string(r.totals.away), ""});
+      if (r.totals.paused > 0) Row({"paused", "", std::to_string(r.totals.paused), ""});
     } else if (c_.view == View::Periods) {
+      const bool away = r.totals.away > 0, paused = r.totals.paused > 0;
+      std::vector<std::string> head = {ReportFormat::PeriodName(c_.period), "start", "end", "tracked_seconds",
+                                       "unanswered_seconds", "not_running_seconds"};
+      if (away) head.push_back("away_seconds");
+      if (paused) head.push_back("paused_seconds");
+      head.insert(head.end(), {"most_time_on", "most_time_seconds"});
+      Row(head);
       for (const PeriodRow& p : *r.periods) {
-        Row({ReportFormat::Date(p.firstDay), ReportFormat::IsoTime(*c_.clock, p.start),
-             ReportFormat::IsoTime(*c_.clock, p.end), std::to_string(p.totals.tracked),
-             std::to_string(p.totals.unanswered), std::to_string(p.totals.notRunning),
-             p.topGroup >= 0 ? c_.answers->GroupName(p.topGroup) : "", std::to_string(p.topSeconds)});
+        std::vector<std::string> row = {ReportFormat::Date(p.firstDay), ReportFormat::IsoTime(*c_.clock, p.start),
+                                        ReportFormat::IsoTime(*c_.clock, p.end), std::to_string(p.totals.tracked),
+                                        std::to_string(p.totals.unanswered), std::to_string(p.totals.notRunning)};
+        if (away) row.push_back(std::to_string(p.totals.away));
+        if (paused) row.push_back(std::to_string(p.totals.paused));
+        row.insert(row.end(), {p.topGroup >= 0 ? c_.answers->GroupName(p.topGroup) : "", std::to_string(p.topSeconds)});
+        Row(row);
       }
     }
   }
 
  private:
-  void Row(std::initializer_list<std::string> fields) {
+  void Row(std::initializer_list<std::string> fields) { Row(std::vector<std::string>(fields)); }
+  void Row(const std::vector<std::string>& fields) {
     std::string line;
     bool first = true;
     for (const std::string& f : fields) {

@@ -15,6 +15,10 @@ namespace {
 using ReportFormat::Duration;
 
 constexpr int kColours = 12;
+// Away and paused time come with their colours on the elements themselves:
+// the style sheet stays as it was for a log without them.
+const char* const kAwayColour = "#e2d3b3";
+const char* const kPausedColour = "#c6d7ea";
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -119,7 +123,7 @@ class HtmlWriter : public ReportWriter {
           " 10\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" + ReportFormat::DayLabel(day.firstDay) +
           "\">");
     }
-    std::string cls, group, label;
+    std::string cls, group, label, fill;
     switch (s.kind) {
       case Stretch::Kind::Answer: {
         int g = c_.answers->GroupOf(s.spelling);
@@ -130,8 +134,10 @@ class HtmlWriter : public ReportWriter {
       }
       case Stretch::Kind::Unanswered: cls = "unanswered", label = "(unanswered)"; break;
       case Stretch::Kind::NotRunning: cls = "off", label = "(not running)"; break;
+      case Stretch::Kind::Away: cls = "away", label = "(away)", fill = Fill(kAwayColour); break;
+      case Stretch::Kind::Paused: cls = "paused", label = "(paused)", fill = Fill(kPausedColour); break;
     }
-    Put("<rect class=\"" + cls + "\" data-kind=\"" + ReportFormat::KindName(s.kind) + "\"" + group + " x=\"" +
+    Put("<rect class=\"" + cls + "\" data-kind=\"" + ReportFormat::KindName(s.kind) + "\"" + group + fill + " x=\"" +
         Number(s.start - dayStart_) + "\" width=\"" + Number(s.end - s.start) + "\" height=\"10\"><title>" +
         Escape(label) + ", " + ReportFormat::LocalTime(*c_.clock, s.start).substr(11) + " to " +
         ReportFormat::LocalTime(*c_.clock, s.end).substr(11) + " (" + Duration(s.end - s.start, true) +
@@ -143,9 +149,10 @@ class HtmlWriter : public ReportWriter {
     Legend(r);
     Put("</section>\n");
     Totals(r);
-    Periods("days", "Per day", ReportRange::Period::Day, *r.days);
+    Periods("days", "Per day", ReportRange::Period::Day, *r.days, r.totals);
     if (r.periods != nullptr && c_.period != ReportRange::Period::Day) {
-      Periods("periods", c_.period == ReportRange::Period::Week ? "Per week" : "Per month", c_.period, *r.periods);
+      Periods("periods", c_.period == ReportRange::Period::Week ? "Per week" : "Per month", c_.period, *r.periods,
+              r.totals);
     }
     Put("</body>\n</html>\n");
   }
@@ -159,6 +166,10 @@ class HtmlWriter : public ReportWriter {
   }
 
   std::string Swatch(const std::string& cls) { return "<span class=\"swatch " + cls + "\"></span>"; }
+  static std::string Fill(const char* colour) { return std::string(" fill=\"") + colour + "\""; }
+  std::string ColourSwatch(const char* cls, const char* colour) {
+    return std::string("<span class=\"swatch ") + cls + "\" style=\"background:" + colour + "\"></span>";
+  }
 
   void Legend(const ReportResult& r) {
     Put("<ul class=\"legend\">");
@@ -166,7 +177,10 @@ class HtmlWriter : public ReportWriter {
       Put("<li>" + Swatch("g" + std::to_string(g.group % kColours)) + "<span class=\"name\">" +
           Escape(GroupLabel(g.name)) + "</span></li>");
     }
-    Put("<li>" + Swatch("unanswered") + "unanswered</li><li>" + Swatch("off") + "not running</li></ul>\n");
+    Put("<li>" + Swatch("unanswered") + "unanswered</li><li>" + Swatch("off") + "not running</li>");
+    if (r.totals.away > 0) Put("<li>" + ColourSwatch("away", kAwayColour) + "away</li>");
+    if (r.totals.paused > 0) Put("<li>" + ColourSwatch("paused", kPausedColour) + "paused</li>");
+    Put("</ul>\n");
   }
 
   void Totals(const ReportResult& r) {
@@ -190,6 +204,8 @@ class HtmlWriter : public ReportWriter {
     TotalRow("tracked", "Tracked", r.totals.tracked);
     TotalRow("unanswered", "Unanswered", r.totals.unanswered);
     TotalRow("not running", "Not running", r.totals.notRunning);
+    if (r.totals.away > 0) TotalRow("away", "Away", r.totals.away);
+    if (r.totals.paused > 0) TotalRow("paused", "Paused", r.totals.paused);
     Put("</tfoot>\n</table></div>\n</section>\n");
   }
 
@@ -199,10 +215,13 @@ class HtmlWriter : public ReportWriter {
         Duration(seconds, false) + "</td><td></td><td class=\"bar\"></td></tr>\n");
   }
 
-  void Periods(const char* id, const char* title, ReportRange::Period period, const std::vector<PeriodRow>& rows) {
+  void Periods(const char* id, const char* title, ReportRange::Period period, const std::vector<PeriodRow>& rows,
+               const ::Totals& all) {
+    const bool away = all.away > 0, paused = all.paused > 0;
     Put(std::string("<section id=\"") + id + "\">\n<h2>" + title + "</h2>\n<div class=\"scroll\"><table class=\"periods\">\n" +
         "<thead><tr><th>" + (period == ReportRange::Period::Day ? "Day" : period == ReportRange::Period::Week ? "Week" : "Month") +
-        "</th><th class=\"num\">Tracked</th><th class=\"num\">Unanswered</th><th class=\"num\">Not running</th>"
+        "</th><th class=\"num\">Tracked</th><th class=\"num\">Unanswered</th><th class=\"num\">Not running</th>" +
+        (away ? "<th class=\"num\">Away</th>" : "") + (paused ? "<th class=\"num\">Paused</th>" : "") +
         "<th>Most time on</th></tr></thead>\n<tbody>\n");
     for (const PeriodRow& p : rows) {
       std::string top;
@@ -211,9 +230,14 @@ class HtmlWriter : public ReportWriter {
       }
       Put("<tr data-first-day=\"" + ReportFormat::Date(p.firstDay) + "\" data-tracked=\"" + Number(p.totals.tracked) +
           "\" data-unanswered=\"" + Number(p.totals.unanswered) + "\" data-not-running=\"" + Number(p.totals.notRunning) +
-          "\"><td>" + ReportFormat::PeriodLabel(period, p.firstDay) + "</td><td class=\"num\">" +
-          Duration(p.totals.tracked, false) + "</td><td class=\"num\">" + Duration(p.totals.unanswered, false) +
-          "</td><td class=\"num\">" + Duration(p.totals.notRunning, false) + "</td><td class=\"name\">" + top + "</td></tr>\n");
+          "\"" + (away ? " data-away=\"" + Number(p.totals.away) + "\"" : "") +
+          (paused ? " data-paused=\"" + Number(p.totals.paused) + "\"" : "") + "><td>" +
+          ReportFormat::PeriodLabel(period, p.firstDay) + "</td><td class=\"num\">" + Duration(p.totals.tracked, false) +
+          "</td><td class=\"num\">" + Duration(p.totals.unanswered, false) + "</td><td class=\"num\">" +
+          Duration(p.totals.notRunning, false) + "</td>" +
+          (away ? "<td class=\"num\">" + Duration(p.totals.away, false) + "</td>" : "") +
+          (paused ? "<td class=\"num\">" + Duration(p.totals.paused, false) + "</td>" : "") + "<td class=\"name\">" +
+          top + "</td></tr>\n");
     }
     Put("</tbody>\n</table></div>\n</section>\n");
   }

@@ -51,9 +51,11 @@ class JsonWriter : public ReportWriter {
                         {"seconds", g.seconds},
                         {"share_of_tracked", r.totals.tracked > 0 ? static_cast<double>(g.seconds) / static_cast<double>(r.totals.tracked) : 0.0}});
     }
-    json tail = {{"totals", {{"tracked_seconds", r.totals.tracked},
-                             {"unanswered_seconds", r.totals.unanswered},
-                             {"not_running_seconds", r.totals.notRunning}}},
+    json totals = {{"tracked_seconds", r.totals.tracked},
+                   {"unanswered_seconds", r.totals.unanswered},
+                   {"not_running_seconds", r.totals.notRunning}};
+    AddAwayAndPaused(&totals, r.totals, r.totals);
+    json tail = {{"totals", totals},
                  {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
                  {"problem_lines", r.problemLines}};
     std::string text = Dump(tail);
@@ -71,6 +73,7 @@ class JsonWriter : public ReportWriter {
                     {"tracked_seconds", p.totals.tracked},
                     {"unanswered_seconds", p.totals.unanswered},
                     {"not_running_seconds", p.totals.notRunning}};
+        AddAwayAndPaused(&row, p.totals, r.totals);
         if (p.topGroup >= 0) row["most_time_on"] = {{"name", c_.answers->GroupName(p.topGroup)}, {"seconds", p.topSeconds}};
         out_.Write(std::string(first ? "" : ",") + "\n" + Dump(row));
         first = false;
@@ -81,6 +84,12 @@ class JsonWriter : public ReportWriter {
   }
 
  private:
+  // Members only where the report has such time: `all` is its totals.
+  static void AddAwayAndPaused(json* object, const Totals& t, const Totals& all) {
+    if (all.away > 0) (*object)["away_seconds"] = t.away;
+    if (all.paused > 0) (*object)["paused_seconds"] = t.paused;
+  }
+
   ReportContext c_;
   Output& out_;
   bool any_ = false;

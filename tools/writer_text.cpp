@@ -110,6 +110,21 @@ class TextWriter : public ReportWriter {
         Style(kReset) + "\n");
     Put(Style(kDim) + PadRight("Not running", nameColumns) + "  " + PadLeft(Duration(t.notRunning, false), 8) +
         Style(kReset) + "\n");
+    if (t.away > 0) {
+      Put(Style(kDim) + PadRight("Away", nameColumns) + "  " + PadLeft(Duration(t.away, false), 8) + Style(kReset) + "\n");
+    }
+    if (t.paused > 0) {
+      Put(Style(kDim) + PadRight("Paused", nameColumns) + "  " + PadLeft(Duration(t.paused, false), 8) + Style(kReset) +
+          "\n");
+    }
+  }
+
+  // A period's away and paused columns, where the report has such time.
+  std::string MoreColumns(const Totals& t, const Totals& all) {
+    std::string more;
+    if (all.away > 0) more += "  " + PadLeft(Duration(t.away, false), 8);
+    if (all.paused > 0) more += "  " + PadLeft(Duration(t.paused, false), 8);
+    return more;
   }
 
   void Summary(const ReportResult& r) {
@@ -137,8 +152,11 @@ class TextWriter : public ReportWriter {
     std::string heading = ReportFormat::PeriodName(c_.period);
     heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
     int columns = 15;
+    std::string more;
+    if (r.totals.away > 0) more += "  " + PadLeft("Away", 8);
+    if (r.totals.paused > 0) more += "  " + PadLeft("Paused", 8);
     Put(Style(kBold) + PadRight(heading, columns) + "  " + PadLeft("Tracked", 8) + "  " + PadLeft("Unanswered", 10) +
-        "  " + PadLeft("Not running", 11) + "  Most time on" + Style(kReset) + "\n");
+        "  " + PadLeft("Not running", 11) + more + "  Most time on" + Style(kReset) + "\n");
     for (const PeriodRow& row : *r.periods) {
       std::string top;
       if (row.topGroup >= 0) {
@@ -147,11 +165,12 @@ class TextWriter : public ReportWriter {
       }
       Put(PadRight(ReportFormat::PeriodLabel(c_.period, row.firstDay), columns) + "  " +
           PadLeft(Duration(row.totals.tracked, false), 8) + "  " + PadLeft(Duration(row.totals.unanswered, false), 10) +
-          "  " + PadLeft(Duration(row.totals.notRunning, false), 11) + "  " + top + "\n");
+          "  " + PadLeft(Duration(row.totals.notRunning, false), 11) + MoreColumns(row.totals, r.totals) + "  " + top +
+          "\n");
     }
     Put(Style(kBold) + PadRight("Total", columns) + "  " + PadLeft(Duration(r.totals.tracked, false), 8) + "  " +
         PadLeft(Duration(r.totals.unanswered, false), 10) + "  " + PadLeft(Duration(r.totals.notRunning, false), 11) +
-        Style(kReset) + "\n");
+        MoreColumns(r.totals, r.totals) + Style(kReset) + "\n");
   }
 
   ReportContext c_;

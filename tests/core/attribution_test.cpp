@@ -10,7 +10,11 @@ namespace {
 class Trace : public StretchSink {
  public:
   void OnStretch(const Stretch& s) override {
-    const char* kind = s.kind == Stretch::Kind::Answer ? "answer" : s.kind == Stretch::Kind::Unanswered ? "unanswered" : "off";
+    const char* kind = s.kind == Stretch::Kind::Answer       ? "answer"
+                       : s.kind == Stretch::Kind::Unanswered ? "unanswered"
+                       : s.kind == Stretch::Kind::Away       ? "away"
+                       : s.kind == Stretch::Kind::Paused     ? "paused"
+                                                             : "off";
     text += std::string(kind) + (s.spelling >= 0 ? " " + std::to_string(s.spelling) : "") + " " +
             std::to_string(s.start) + "-" + std::to_string(s.end) + "\n";
   }
@@ -19,6 +23,8 @@ class Trace : public StretchSink {
 
 Record Answer(Timestamp at, int spelling) { return {Record::Kind::Answer, at, spelling, 0}; }
 Record Quit(Timestamp at) { return {Record::Kind::QuitMarker, at, -1, 0}; }
+Record Away(Timestamp at) { return {Record::Kind::AwayMarker, at, -1, 0}; }
+Record Paused(Timestamp at) { return {Record::Kind::PausedMarker, at, -1, 0}; }
 
 struct AttributionCase {
   const char* name;
@@ -49,6 +55,28 @@ TEST(AttributionTest, RecordsBecomeStretches) {
        "answer 1 500-4100\n"},
       {"a quit marker last: nothing after it", false, kNever, {Answer(0, 0), Quit(600)}, "answer 0 0-600\n"},
       {"no records", false, kNever, {}, ""},
+      // Away and paused time: a marker ends the answer before it, and its
+      // time runs to the next record, which no answer's time runs into.
+      {"away in the middle: the answer ends at the marker", false, kNever,
+       {Answer(0, 0), Away(1200), Answer(4000, 1)}, "answer 0 0-1200\naway 1200-4000\nanswer 1 4000-7600\n"},
+      {"away long after the answer: capped, then unanswered, then away", false, kNever,
+       {Answer(0, 0), Away(5000), Answer(9000, 0)},
+       "answer 0 0-3900\nunanswered 3900-5000\naway 5000-9000\nanswer 0 9000-12600\n"},
+      {"a pause up to the next answer", false, kNever, {Answer(0, 0), Paused(600), Answer(90000, 1)},
+       "answer 0 0-600\npaused 600-90000\nanswer 1 90000-93600\n"},
+      {"a pause last: nothing after it", false, kNever, {Answer(0, 0), Paused(600)}, "answer 0 0-600\n"},
+      {"away, then a pause, then quit: each to the next record", false, kNever,
+       {Answer(0, 0), Away(100), Paused(700), Quit(900), Answer(1000, 0)},
+       "answer 0 0-100\naway 100-700\npaused 700-900\noff 900-1000\nanswer 0 1000-4600\n"},
+      {"away never past now", false, 3000, {Answer(0, 0), Away(1000), Answer(5000, 1)},
+       "answer 0 0-1000\naway 1000-3000\n"},
+      {"backwards: the answer on return covers nothing of the away time", true, kNever,
+       {Answer(0, 0), Answer(600, 0), Away(1200), Answer(4000, 1)},
+       "answer 0 0-600\nunanswered 600-1200\naway 1200-4000\n"},
+      {"backwards: a pause up to the next answer", true, kNever, {Answer(0, 0), Paused(600), Answer(900, 1)},
+       "unanswered 0-600\npaused 600-900\n"},
+      {"going back: an away marker before the answer", false, kNever, {Answer(1000, 0), Away(500), Answer(800, 1)},
+       "away 500-800\nanswer 1 800-4400\n"},
   };
   for (const AttributionCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -159,6 +159,26 @@ TEST(LogScanTest, LinesBecomeRecordsByTheLogsRules) {
        "answer Mail at 1797930000 line 1\n", 1},
       {"not a record, a wrong weekday", {"hello", "Mon Dec 22 09:00:00 2026\tMail"},
        "answer Mail at 1797930000 line 2\n", 2},
+      // Away and pause markers, by the quit marker's rule.
+      {"away and pause markers",
+       {"Tue Dec 22 09:00:00 2026\t-away-", "", "Tue Dec 22 09:10:00 2026\t-paused-", "",
+        "Tue Dec 22 09:30:00 2026\tMail"},
+       "away at 1797930000 line 1\npaused at 1797930600 line 3\nanswer Mail at 1797931800 line 5\n", 0},
+      {"-away- and -paused- typed as answers",
+       {"Tue Dec 22 09:00:00 2026\t-away-", "Tue Dec 22 09:10:00 2026\t-paused-", "Tue Dec 22 09:30:00 2026\tMail"},
+       "answer -away- at 1797930000 line 1\nanswer -paused- at 1797930600 line 2\n"
+       "answer Mail at 1797931800 line 3\n",
+       0},
+      {"a typed -away- followed by a marker", {"Tue Dec 22 09:00:00 2026\t-away-", "Tue Dec 22 09:10:00 2026\t-away-", ""},
+       "answer -away- at 1797930000 line 1\naway at 1797930600 line 2\n", 0},
+      {"pause marker as the last line", {"Tue Dec 22 09:00:00 2026\tMail", "Tue Dec 22 09:10:00 2026\t-paused-"},
+       "answer Mail at 1797930000 line 1\npaused at 1797930600 line 2\n", 0},
+      {"away marker going back", {"Tue Dec 22 09:30:00 2026\tMail", "Tue Dec 22 09:00:00 2026\t-away-", ""},
+       "answer Mail at 1797931800 line 1\naway at 1797930000 line 2\n", 1},
+      {"a marker well after now", {"Tue Dec 22 09:00:00 2026\tMail", "Tue Dec 22 13:00:00 2026\t-away-", ""},
+       "answer Mail at 1797930000 line 1\n", 1},
+      {"a marker followed by a line that is no record", {"Tue Dec 22 09:00:00 2026\t-paused-", "hello"},
+       "answer -paused- at 1797930000 line 1\n", 1},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "test_support.h"
 
@@ -28,6 +29,8 @@ const char* KindName(Kind kind) {
     case Kind::QuitMarker: return "QuitMarker";
     case Kind::EmptyLine: return "EmptyLine";
     case Kind::NotARecord: return "NotARecord";
+    case Kind::AwayMarker: return "AwayMarker";
+    case Kind::PausedMarker: return "PausedMarker";
   }
   return "?";
 }
@@ -123,6 +126,14 @@ TEST_F(LogRecordTest, MomentsRoundTripThroughStampAndRecords) {
     parsed = Parse(std::string(c.stamp) + "\t-quit-");
     EXPECT_STREQ(KindName(parsed.kind), "QuitMarker");
     EXPECT_EQ(Show(parsed.when), Show(fields));
+    for (auto [marker, text, kind] : {std::make_tuple(LogRecord::Marker::Away, "-away-", Kind::AwayMarker),
+                                      std::make_tuple(LogRecord::Marker::Paused, "-paused-", Kind::PausedMarker)}) {
+      length = LogRecord::ComposeMarker(marker, fields, record);
+      EXPECT_EQ(std::string(record, length), std::string(c.stamp) + "\t" + text + "\r\n\r\n");
+      parsed = Parse(std::string(c.stamp) + "\t" + text);
+      EXPECT_STREQ(KindName(parsed.kind), KindName(kind));
+      EXPECT_EQ(Show(parsed.when), Show(fields));
+    }
     EXPECT_STREQ(KindName(Parse("").kind), "EmptyLine");
   }
 }
@@ -221,6 +232,13 @@ TEST_F(LogRecordTest, LinesParseAsTheirKind) {
       {"1 April, no closing", "Wed Apr 01 12:00:00 2026\tHaving great fun (Reading",
        Kind::Answer, "Having great fun (Reading"},
       {"1 April, quit marker", "Wed Apr 01 12:00:00 2026\t-quit-", Kind::QuitMarker, ""},
+      {"away marker", kStamp + "\t-away-", Kind::AwayMarker, ""},
+      {"pause marker", kStamp + "\t-paused-", Kind::PausedMarker, ""},
+      {"1 April, away marker", "Wed Apr 01 12:00:00 2026\t-away-", Kind::AwayMarker, ""},
+      {"away text with more", kStamp + "\t-away-x", Kind::Answer, "-away-x"},
+      {"pause text cut short", kStamp + "\t-paused", Kind::Answer, "-paused"},
+      {"pause text in capitals", kStamp + "\t-PAUSED-", Kind::Answer, "-PAUSED-"},
+      {"marker texts are whole fields", kStamp + "\t-pause-", Kind::Answer, "-pause-"},
       // Not written by this program.
       {"stamp alone", kStamp, Kind::NotARecord, ""},
       {"missing TAB", kStamp + " Programming", Kind::NotARecord, ""},

@@ -188,6 +188,20 @@ TEST(TodayTallyTest, SeedFromLogReplaysTheLogsTail) {
     EXPECT_STREQ(line.today, "1:20");  // 00:00-00:20, 08:00-08:40, 08:40-09:00
   }
 
+  // Away and pause markers end the last answer's time as a quit marker
+  // does; their texts typed (no empty line after) are answers.
+  bytes = stamp(Local(23, 7, 0)) + "\t-away-\r\n" + stamp(Local(23, 7, 30)) + "\tMail\r\n" +
+          stamp(Local(23, 8, 0)) + "\t-away-\r\n\r\n" + stamp(Local(23, 8, 20)) + "\tCode\r\n" +
+          stamp(Local(23, 8, 30)) + "\t-paused-\r\n\r\n";
+  test_support::WriteBytes(log, bytes);
+  TodayTally marked;
+  marked.SetInterval(3600);
+  SeedFromLog(marked, log.c_str(), now, TextEncoding::Ansi);
+  StatusLine line = marked.At(now);
+  EXPECT_STREQ(line.answer, "Code");
+  EXPECT_STREQ(line.since, "08:20");
+  EXPECT_STREQ(line.today, "1:10");  // 07:00-08:00 and 08:20-08:30
+
   // No log, no name, a folder or a device (which never ends): nothing
   // known, as before any answer.
 #ifdef _WIN32

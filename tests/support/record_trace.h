@@ -1,5 +1,5 @@
 // Records a log scan hands on, as text ("answer Mail at 1797930000 line 1",
-// "quit at ... line 4"), for the reader's tests and the parallel pass's.
+// "quit at ... line 4", "away ...", "paused ..."), for the reader's tests and the parallel pass's.
 #pragma once
 #include <string>
 
@@ -9,11 +9,14 @@ class RecordTrace : public RecordSink {
  public:
   explicit RecordTrace(const AnswerTable& answers) : answers_(answers) {}
   void OnRecord(const Record& r) override {
-    text += (r.kind == Record::Kind::Answer ? "answer " + answers_.Text(r.spelling) : std::string("quit")) + " at " +
-            std::to_string(r.at) + " line " + std::to_string(r.line) + "\n";
+    text += (r.kind == Record::Kind::Answer ? "answer " + answers_.Text(r.spelling) : std::string(MarkerName(r.kind))) +
+            " at " + std::to_string(r.at) + " line " + std::to_string(r.line) + "\n";
   }
   std::string text;
 
  private:
+  static const char* MarkerName(Record::Kind kind) {
+    return kind == Record::Kind::AwayMarker ? "away" : kind == Record::Kind::PausedMarker ? "paused" : "quit";
+  }
   const AnswerTable& answers_;
 };

@@ -40,7 +40,7 @@
   check(rowSum === tracked, 'the answers add up to the tracked total ' + tracked);
   const groupsDrawn = new Set(blocks.filter((b) => b.dataset.kind === 'answer').map((b) => b.dataset.group));
   check(groupsDrawn.size === rows.length, 'every answer drawn has its row (' + rows.length + ')');
-  for (const kind of ['unanswered', 'not running']) {
+  for (const kind of ['unanswered', 'not running', 'away', 'paused']) {
     const drawn = sum(blocks.filter((b) => b.dataset.kind === kind));
     check(drawn === foot(kind), kind + ': chart ' + drawn + ' s, total ' + foot(kind) + ' s');
     const label = document.querySelector('#totals tfoot tr[data-kind="' + kind + '"] .time').textContent;
@@ -53,11 +53,19 @@
   for (const day of days) {
     const row = dayRows.get(day.dataset.day);
     const drawn = sum(Array.from(day.querySelectorAll('rect')));
-    const table = row ? Number(row.dataset.tracked) + Number(row.dataset.unanswered) + Number(row.dataset.notRunning) : -1;
+    const table = row ? Number(row.dataset.tracked) + Number(row.dataset.unanswered) + Number(row.dataset.notRunning) +
+                        Number(row.dataset.away || 0) + Number(row.dataset.paused || 0) : -1;
     check(drawn === table, 'day ' + day.dataset.day + ': chart ' + drawn + ' s, table ' + table + ' s');
     check(day.querySelector('svg').getBoundingClientRect().width > 100, 'day ' + day.dataset.day + ': drawn wide');
   }
   check(days.some((d) => d.dataset.length === '90000'), 'the autumn change has a 25-hour day');
+  // Away and paused time are painted in colours of their own.
+  for (const kind of ['away', 'paused']) {
+    const block = blocks.find((b) => b.dataset.kind === kind);
+    const paint = block ? getComputedStyle(block).fill : '';
+    const others = new Set(blocks.filter((b) => b.dataset.kind !== kind).map((b) => getComputedStyle(b).fill));
+    check(block && paint !== 'none' && !others.has(paint), kind + ': painted in a colour of its own (' + paint + ')');
+  }
   const visible = blocks.filter((b) => width(b) >= 600);
   check(visible.every((b) => b.getBoundingClientRect().width > 0 && b.getBoundingClientRect().height > 0),
         'blocks of ten minutes and more are painted (' + visible.length + ')');

@@ -17,11 +17,13 @@ done
 [ -n "$browser" ] || { echo "FAIL: no chromium (scripts/install-deps.sh installs chromium-headless-shell)"; exit 1; }
 
 # A week in Berlin's zone with the autumn change (a 25-hour Sunday), quit
-# markers, a long unanswered stretch, and answers that try to be markup.
+# markers, a long unanswered stretch, a pause and away time on a day without
+# answers, and answers that try to be markup.
 log=$out/VEK.LOG
 {
   a() { printf '%s\t%s\r\n' "$1" "$2"; }
   q() { printf '%s\t-quit-\r\n\r\n' "$1"; }
+  m() { printf '%s\t%s\r\n\r\n' "$1" "$2"; }
   a "Mon Oct 19 08:55:10 2026" "Mail"
   a "Mon Oct 19 09:40:00 2026" "Programming"
   a "Mon Oct 19 10:41:30 2026" "Programming"
@@ -36,6 +38,8 @@ log=$out/VEK.LOG
   a "Tue Oct 20 10:30:00 2026" "Programming"
   a "Tue Oct 20 11:35:00 2026" "Programming"
   q "Tue Oct 20 12:00:00 2026"
+  m "Wed Oct 21 08:00:00 2026" -paused-
+  m "Wed Oct 21 12:00:00 2026" -away-
   a "Thu Oct 22 13:00:00 2026" "Meeting: review"
   a "Thu Oct 22 14:00:00 2026" "Writing the report"
   a "Thu Oct 22 23:30:00 2026" "Reading"

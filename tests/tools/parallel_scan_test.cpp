@@ -42,6 +42,9 @@ TEST(ParallelScanTest, GivesWhatThePlainScanGives) {
     if (i % 50 == 7) log += "not a record\r\n";
     if (i % 97 == 3) log += std::string(10000, 'x') + "\r\n";  // overlong
     if (i % 71 == 5) log += "Sun Oct 25 02:30:00 2026\tbackwards\r\n";
+    // Away and pause markers, and their texts typed as answers (no empty line after).
+    if (i % 13 == 4) log += stamp + std::string(i % 2 ? "-away-\r\n\r\n" : "-away-\r\n");
+    if (i % 17 == 6) log += stamp + std::string(i % 2 ? "-paused-\n\n" : "-paused-\r\n");
   }
   log += "Wed Dec 23 09:00:00 2026\tlast\r\nWed Dec 23 09:0";  // torn
   test_support::ScratchDir dir;

@@ -22,6 +22,8 @@ namespace {
 
 std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
 std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
+std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; }
+std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
 
 struct Outcome {
   int status;
@@ -702,6 +704,168 @@ TEST_F(ReportRunTest, JsonCarriesTheTotalsAndTheStretches) {
                             "\"start\":\"2026-12-21T09:00:00+00:00\"",
                             "\"kind\":\"unanswered\",\"seconds\":5100"}) {
     EXPECT_NE(o.out.find(piece), std::string::npos) << piece << "\n" << o.out;
+  }
+}
+
+const std::string kPerDayHead = "day,start,end,tracked_seconds,unanswered_seconds,not_running_seconds";
+const std::string kPerDayTail = "most_time_on,most_time_seconds";
+
+struct MarkerCase {
+  const char* name;
+  std::string log;
+  std::vector<std::string> args;
+  std::string csv;
+  std::string err;  // after "vek-report: " and the log's name, when not empty
+};
+
+// Away and pause markers: an answer's time ends at the marker, the
+// marker's time runs to the next record and has a row of its own; the
+// marker's text typed as an answer (no empty line after it) is an answer.
+TEST_F(ReportRunTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
+  const MarkerCase cases[] = {
+      {"away in the middle of the day",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:40:00 2026") +
+           Answer("Mon Dec 21 10:50:00 2026", "Code") + Quit("Mon Dec 21 11:00:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Mail,2400,80.0", "answer,Code,600,20.0", "tracked,,3000,100.0", "unanswered,,0,",
+            "not running,,0,", "away,,4200,"}),
+       ""},
+      {"away long after the answer: capped, unanswered, then away",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 10:30:00 2026") +
+           Answer("Mon Dec 21 11:00:00 2026", "Code") + Quit("Mon Dec 21 11:20:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Mail,3900,76.5", "answer,Code,1200,23.5", "tracked,,5100,100.0",
+            "unanswered,,1500,", "not running,,0,", "away,,1800,"}),
+       ""},
+      {"a pause at the end of the day, across midnight, per day",
+       Answer("Mon Dec 21 16:00:00 2026", "Mail") + Paused("Mon Dec 21 17:00:00 2026") +
+           Answer("Tue Dec 22 08:00:00 2026", "Code") + Quit("Tue Dec 22 08:30:00 2026"),
+       {"--per", "day"},
+       Csv({kPerDayHead + ",paused_seconds," + kPerDayTail,
+            "2026-12-21,2026-12-21T00:00:00+00:00,2026-12-22T00:00:00+00:00,3600,0,0,25200,Mail,3600",
+            "2026-12-22,2026-12-22T00:00:00+00:00,2026-12-23T00:00:00+00:00,1800,0,0,28800,Code,1800"}),
+       ""},
+      {"away over midnight, per day, with a day of nothing but a pause",
+       Answer("Mon Dec 21 23:00:00 2026", "Mail") + Away("Mon Dec 21 23:30:00 2026") +
+           Answer("Tue Dec 22 00:45:00 2026", "Code") + Paused("Tue Dec 22 01:00:00 2026") +
+           Answer("Thu Dec 24 00:00:00 2026", "Code") + Quit("Thu Dec 24 00:10:00 2026"),
+       {"--per", "day"},
+       Csv({kPerDayHead + ",away_seconds,paused_seconds," + kPerDayTail,
+            "2026-12-21,2026-12-21T00:00:00+00:00,2026-12-22T00:00:00+00:00,1800,0,0,1800,0,Mail,1800",
+            "2026-12-22,2026-12-22T00:00:00+00:00,2026-12-23T00:00:00+00:00,900,0,0,2700,82800,Code,900",
+            "2026-12-23,2026-12-23T00:00:00+00:00,2026-12-24T00:00:00+00:00,0,0,0,0,86400,,0",
+            "2026-12-24,2026-12-24T00:00:00+00:00,2026-12-25T00:00:00+00:00,600,0,0,0,0,Code,600"}),
+       ""},
+      {"both in one summary, away first",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Paused("Mon Dec 21 09:10:00 2026") +
+           Answer("Mon Dec 21 09:40:00 2026", "Mail") + Away("Mon Dec 21 09:50:00 2026") +
+           Answer("Mon Dec 21 10:00:00 2026", "Mail") + Quit("Mon Dec 21 10:05:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Mail,1500,100.0", "tracked,,1500,100.0", "unanswered,,0,", "not running,,0,",
+            "away,,600,", "paused,,1800,"}),
+       ""},
+      {"the marker's text typed as an answer: no empty line after it",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "-away-") +
+           Answer("Mon Dec 21 10:00:00 2026", "-paused-") + Quit("Mon Dec 21 10:30:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,-away-,1800,33.3", "answer,-paused-,1800,33.3", "answer,Mail,1800,33.3",
+            "tracked,,5400,100.0", "unanswered,,0,", "not running,,0,"}),
+       ""},
+      {"a marker as the last line, its empty line not yet there: a marker, nothing after it",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "-paused-"),
+       {},
+       Csv({kSummaryHead, "answer,Mail,1800,100.0", "tracked,,1800,100.0", "unanswered,,0,", "not running,,0,"}),
+       ""},
+      {"a marker torn before its line end: left out with a notice",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + "Mon Dec 21 09:30:00 2026\t-away-",
+       {},
+       Csv({kSummaryHead, "answer,Mail,3600,100.0", "tracked,,3600,100.0", "unanswered,,0,", "not running,,0,"}),
+       ": the last line (31 bytes) has no line end yet, as while VEK writes it; left out\n"},
+      {"an away marker going back",
+       Answer("Mon Dec 21 10:00:00 2026", "Mail") + Away("Mon Dec 21 09:30:00 2026") +
+           Answer("Mon Dec 21 10:00:00 2026", "Code") + Quit("Mon Dec 21 10:30:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Code,1800,100.0", "tracked,,1800,100.0", "unanswered,,0,", "not running,,0,",
+            "away,,1800,"}),
+       ":2: time stamp is 0:30:00 before that of line 1; nothing counted from line 1 to it\n"},
+      {"backwards: the answer on return tells nothing of the away time",
+       Answer("Mon Dec 21 08:30:00 2026", "Start") + Answer("Mon Dec 21 09:00:00 2026", "Mail") +
+           Away("Mon Dec 21 09:40:00 2026") + Answer("Mon Dec 21 10:50:00 2026", "Code") +
+           Answer("Mon Dec 21 11:00:00 2026", "Tea"),
+       {"--backward"},
+       Csv({kSummaryHead, "answer,Mail,1800,75.0", "answer,Tea,600,25.0", "tracked,,2400,100.0",
+            "unanswered,,2400,", "not running,,0,", "away,,4200,"}),
+       ""},
+      {"an away marker whose next record lies after now: nothing after it, as after the last record",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:40:00 2026") +
+           Answer("Mon Dec 21 10:50:00 2026", "Code"),
+       {"--now", "2026-12-21 10:00:00"},
+       Csv({kSummaryHead, "answer,Mail,2400,100.0", "tracked,,2400,100.0", "unanswered,,0,", "not running,,0,"}),
+       ""},
+      {"the timeline names the kinds",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:40:00 2026") +
+           Answer("Mon Dec 21 10:50:00 2026", "Code") + Paused("Mon Dec 21 11:00:00 2026") +
+           Answer("Mon Dec 21 12:00:00 2026", "Code") + Quit("Mon Dec 21 12:10:00 2026"),
+       {"--timeline"},
+       Csv({"start,end,seconds,kind,answer", "2026-12-21T09:00:00+00:00,2026-12-21T09:40:00+00:00,2400,answer,Mail",
+            "2026-12-21T09:40:00+00:00,2026-12-21T10:50:00+00:00,4200,away,",
+            "2026-12-21T10:50:00+00:00,2026-12-21T11:00:00+00:00,600,answer,Code",
+            "2026-12-21T11:00:00+00:00,2026-12-21T12:00:00+00:00,3600,paused,",
+            "2026-12-21T12:00:00+00:00,2026-12-21T12:10:00+00:00,600,answer,Code"}),
+       ""},
+  };
+  for (const MarkerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(c.log, c.args);
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.out, c.csv);
+    EXPECT_EQ(o.err, c.err.empty() ? "" : "vek-report: " + Log() + c.err);
+  }
+}
+
+// The other formats show the same rows; a log without away or paused time
+// shows neither in any format or view, as before these markers were.
+TEST_F(ReportRunTest, AwayAndPausedRowsOnlyWhereThereIsSuchTime) {
+  const std::string marked = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:40:00 2026") +
+                             Answer("Mon Dec 21 10:50:00 2026", "Code") + Paused("Mon Dec 21 11:00:00 2026") +
+                             Answer("Mon Dec 21 12:00:00 2026", "Code") + Quit("Mon Dec 21 12:10:00 2026");
+  Outcome text = Run(marked, {"-f", "text", "--color", "never"});
+  ASSERT_EQ(text.status, kExitOk) << text.err;
+  EXPECT_NE(text.out.find("\nNot running      0:00\nAway             1:10\nPaused           1:00\n"), std::string::npos)
+      << text.out;
+  Outcome days = Run(marked, {"-f", "text", "--per", "day"});
+  EXPECT_NE(days.out.find("Day               Tracked  Unanswered  Not running      Away    Paused  Most time on\n"
+                          "Mon 2026-12-21       1:00        0:00         0:00      1:10      1:00  Mail (0:40)\n"
+                          "Total                1:00        0:00         0:00      1:10      1:00\n"),
+            std::string::npos)
+      << days.out;
+  Outcome json = Run(marked, {"-f", "json", "--per", "day"});
+  nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << json.out;
+  EXPECT_EQ(doc["totals"]["away_seconds"], 4200);
+  EXPECT_EQ(doc["totals"]["paused_seconds"], 3600);
+  EXPECT_EQ(doc["periods"]["rows"][0]["away_seconds"], 4200);
+  EXPECT_EQ(doc["periods"]["rows"][0]["paused_seconds"], 3600);
+  Outcome html = Run(marked, {"-f", "html"});
+  for (const char* piece : {"data-kind=\"away\" data-seconds=\"4200\"", "data-kind=\"paused\" data-seconds=\"3600\"",
+                            "<rect class=\"away\" data-kind=\"away\"", "<rect class=\"paused\" data-kind=\"paused\"",
+                            " data-away=\"4200\" data-paused=\"3600\"", "<th class=\"num\">Away</th>"}) {
+    EXPECT_NE(html.out.find(piece), std::string::npos) << piece;
+  }
+
+  // kDay has no such markers: every format and view stays as it was.
+  const std::vector<std::string> views[] = {{}, {"--timeline"}, {"--per", "day"}};
+  for (const char* format : {"text", "csv", "json", "html"}) {
+    for (const std::vector<std::string>& view : views) {
+      std::vector<std::string> args = {"-f", format};
+      args.insert(args.end(), view.begin(), view.end());
+      SCOPED_TRACE(std::string(format) + (view.empty() ? "" : " " + view[0]));
+      Outcome o = Run(kDay, args);
+      ASSERT_EQ(o.status, kExitOk) << o.err;
+      EXPECT_EQ(o.out.find("away"), std::string::npos);
+      EXPECT_EQ(o.out.find("Away"), std::string::npos);
+      EXPECT_EQ(o.out.find("aused"), std::string::npos);
+    }
   }
 }
 

@@ -37,6 +37,8 @@ std::string Stamp(int year, int month, int day, int hour, int minute, int second
 }
 std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
 std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
+std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; }
+std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
 
 // Wednesday 13 January 2027 in the week from Monday 11th; now is 14:20.
 std::string Jan(int day, int hour, int minute, const std::string& text) {
@@ -126,6 +128,19 @@ std::vector<Case> Cases() {
        "\xEF\xBB\xBF" + Stamp(2027, 1, 13, 9, 0) + "\tA\n" + Stamp(2027, 1, 13, 9, 20) + "\tB\n"},
       {"a short interval", Jan(13, 9, 0, "A") + Jan(13, 9, 3, "B") + Jan(13, 9, 30, "C"), kUtc,
        {2027, 1, 13, 14, 20, 0}, 2},
+      {"away in the middle of today",
+       Jan(13, 9, 0, "Mail") + Away(Stamp(2027, 1, 13, 9, 40)) + Jan(13, 10, 50, "Code") + Jan(13, 11, 30, "Mail")},
+      {"a pause from yesterday evening into today",
+       Jan(12, 16, 0, "Mail") + Paused(Stamp(2027, 1, 12, 17, 0)) + Jan(13, 8, 0, "Code") +
+           Away(Stamp(2027, 1, 13, 8, 30)) + Jan(13, 9, 0, "Code") + Paused(Stamp(2027, 1, 13, 12, 0)) +
+           Jan(13, 13, 0, "Mail")},
+      {"-away- and -paused- typed, and a pause marker as the last line",
+       Jan(13, 9, 0, "-away-") + Jan(13, 9, 30, "-paused-") + Jan(13, 10, 0, "Mail") + Stamp(2027, 1, 13, 10, 20) +
+           "\t-paused-\r\n"},
+      {"away time before the range, and a marker going back inside it",
+       History(11, 5, 30, {"Work"}) + Away(Stamp(2027, 1, 12, 18, 0)) + Jan(13, 9, 0, "A") +
+           Away(Stamp(2027, 1, 13, 8, 30)) + Jan(13, 9, 30, "B"),
+       kUtc, {2027, 1, 13, 14, 20, 0}, 60, true},
   };
   return cases;
 }
@@ -173,7 +188,7 @@ void ExpectSameAsVekReport(const Summary::Result& s, const Report& r, TimeZone::
   ASSERT_EQ(s.status, Summary::Result::Status::Ok);
   if (r.status == kExitEmptyLog || r.status == kExitNothingInRange) {
     EXPECT_TRUE(s.rows.empty());
-    EXPECT_EQ(s.tracked + s.unanswered + s.notRunning, 0);
+    EXPECT_EQ(s.tracked + s.unanswered + s.notRunning + s.away + s.paused, 0);
     return;
   }
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -184,6 +199,11 @@ void ExpectSameAsVekReport(const Summary::Result& s, const Report& r, TimeZone::
   EXPECT_EQ(s.tracked, totals["tracked_seconds"].get<Timestamp>());
   EXPECT_EQ(s.unanswered, totals["unanswered_seconds"].get<Timestamp>());
   EXPECT_EQ(s.notRunning, totals["not_running_seconds"].get<Timestamp>());
+  // vek-report has these members only where there is such time.
+  EXPECT_EQ(s.away, totals.value("away_seconds", Timestamp{0}));
+  EXPECT_EQ(s.paused, totals.value("paused_seconds", Timestamp{0}));
+  EXPECT_EQ(totals.contains("away_seconds"), s.away > 0);
+  EXPECT_EQ(totals.contains("paused_seconds"), s.paused > 0);
 
   std::vector<Summary::Row> expected;
   for (const nlohmann::json& g : r.doc["answers"]) {
@@ -192,6 +212,8 @@ void ExpectSameAsVekReport(const Summary::Result& s, const Report& r, TimeZone::
   }
   if (s.unanswered > 0) expected.push_back({Summary::Row::Kind::Unanswered, "", s.unanswered, "", ""});
   if (s.notRunning > 0) expected.push_back({Summary::Row::Kind::NotRunning, "", s.notRunning, "", ""});
+  if (s.away > 0) expected.push_back({Summary::Row::Kind::Away, "", s.away, "", ""});
+  if (s.paused > 0) expected.push_back({Summary::Row::Kind::Paused, "", s.paused, "", ""});
   ASSERT_EQ(s.rows.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
@@ -215,6 +237,7 @@ void ExpectSameAsVekReport(const Summary::Result& s, const Report& r, TimeZone::
 TEST(SummaryTest, RowsAreVekReportsForTodayAndThisWeek) {
   test_support::ScratchDir dir;
   std::string log = dir.File("VEK.LOG");
+  Timestamp away = 0, paused = 0;  // the table has such time
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     test_support::WriteBytes(log, c.log);
@@ -228,6 +251,8 @@ TEST(SummaryTest, RowsAreVekReportsForTodayAndThisWeek) {
       Summary::Result s = Summary::Read(request);
       Report r = RunVekReport(log, range, c.zone, NowText(c.now), c.intervalMinutes, dir);
       ExpectSameAsVekReport(s, r, clock);
+      away += s.away;
+      paused += s.paused;
       // Read from a line's start near the range, not from the log's start.
       if (c.readsTail) {
         EXPECT_GT(s.readFrom, 0);
@@ -237,6 +262,8 @@ TEST(SummaryTest, RowsAreVekReportsForTodayAndThisWeek) {
       }
     }
   }
+  EXPECT_GT(away, 0);
+  EXPECT_GT(paused, 0);
 }
 
 TEST(SummaryTest, MissingLogAndFolderAreTold) {
