@@ -71,3 +71,5 @@
 #define IDS_REPORT_MISSING   239  // vek-report.exe is not beside VEK.EXE: "%s"
 #define IDS_REPORT_FAILED    240  // it ran and wrote no page: exit status "%s"
 #define IDS_REPORT_NOT_OPENED 241 // no program for the page: its path "%s"
+#define IDS_SUM_AWAY         242  // rows of the working day's markers
+#define IDS_SUM_PAUSED       243

@@ -103,6 +103,8 @@ void AddRow(HWND list, int row, const Summary::Row& content) {
     case Summary::Row::Kind::Answer: name = Wide(content.answer); break;
     case Summary::Row::Kind::Unanswered: name = LoadWide(IDS_SUM_UNANSWERED); break;
     case Summary::Row::Kind::NotRunning: name = LoadWide(IDS_SUM_NOT_RUNNING); break;
+    case Summary::Row::Kind::Away: name = LoadWide(IDS_SUM_AWAY); break;
+    case Summary::Row::Kind::Paused: name = LoadWide(IDS_SUM_PAUSED); break;
   }
   LVITEMW item;
   ZeroMemory(&item, sizeof item);
