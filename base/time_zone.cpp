@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "civil_time.h"
+#include "local_time.h"
 #include "time_zone_system.h"
 
 namespace TimeZone {
@@ -201,7 +202,26 @@ std::unique_ptr<Zone> MakeZone(const std::string& given, std::string* error, std
   return TimeZoneSystem::NamedZone(name, fromEnvironment, error, notice);
 }
 
-std::unique_ptr<Zone> MachineZone() { return TimeZoneSystem::RuntimeZone(); }
+namespace {
+// The C runtime's local time, asked for each offset the clock surveys: the
+// rules the stamps were written by.
+class RuntimeZone : public Zone {
+ public:
+  int OffsetAt(Timestamp utc) const override {
+    std::tm local{};
+    if (!LocalTime::Convert(utc, &local)) return 0;  // before 1970
+    CivilTime::Moment m{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec};
+    return static_cast<int>(CivilTime::LocalSeconds(m) - utc);
+  }
+  std::string Describe() const override { return "the machine's local time"; }
+};
+}  // namespace
+
+std::unique_ptr<Zone> MachineZone() {
+  LocalTime::ReadZoneRules();
+  return std::make_unique<RuntimeZone>();
+}
 
 // ------------------------------------------------------------ local clock
 

@@ -5,14 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "civil_time.h"
 #include "time_zone_system.h"
 
 namespace {
@@ -147,24 +145,3 @@ std::unique_ptr<TimeZone::Zone> NamedZone(const std::string& name, bool fromEnvi
 }
 
 }  // namespace TimeZoneSystem
-
-namespace {
-// The runtime's local time, asked for each offset the clock surveys.
-class RuntimeZone : public TimeZone::Zone {
- public:
-  int OffsetAt(Timestamp utc) const override {
-    std::tm local{};
-    std::time_t t = static_cast<std::time_t>(utc);
-    if (localtime_r(&t, &local) == nullptr) return 0;
-    CivilTime::Moment m{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                        local.tm_sec};
-    return static_cast<int>(CivilTime::LocalSeconds(m) - utc);
-  }
-  std::string Describe() const override { return "the machine's local time"; }
-};
-}  // namespace
-
-std::unique_ptr<TimeZone::Zone> TimeZoneSystem::RuntimeZone() {
-  tzset();
-  return std::make_unique<::RuntimeZone>();
-}

@@ -13,11 +13,6 @@
 
 namespace TimeZoneSystem {
 
-// The C runtime's own local time, which the log's stamps are written by
-// (TimeZone::MachineZone); the one call here that asks the runtime, so
-// the stamps are read back as they were written.
-std::unique_ptr<TimeZone::Zone> RuntimeZone();
-
 // The machine's own zone, TZ being unset. Null, with a one-line `error`,
 // when the setting cannot be read.
 std::unique_ptr<TimeZone::Zone> MachineZone(std::string* error);

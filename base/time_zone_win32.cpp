@@ -4,9 +4,6 @@
 // the Windows setting.
 #include <windows.h>
 
-#include <ctime>
-
-#include "civil_time.h"
 #include "time_zone_system.h"
 
 namespace {
@@ -71,24 +68,3 @@ std::unique_ptr<TimeZone::Zone> NamedZone(const std::string& name, bool fromEnvi
 }
 
 }  // namespace TimeZoneSystem
-
-namespace {
-// The runtime's local time, asked for each offset the clock surveys.
-class RuntimeZone : public TimeZone::Zone {
- public:
-  int OffsetAt(Timestamp utc) const override {
-    __time64_t t = utc;
-    std::tm* local = _localtime64(&t);  // null before 1970; one thread, so the runtime's result is ours
-    if (local == nullptr) return 0;
-    CivilTime::Moment m{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min,
-                        local->tm_sec};
-    return static_cast<int>(CivilTime::LocalSeconds(m) - utc);
-  }
-  std::string Describe() const override { return "the machine's local time"; }
-};
-}  // namespace
-
-std::unique_ptr<TimeZone::Zone> TimeZoneSystem::RuntimeZone() {
-  _tzset();
-  return std::make_unique<::RuntimeZone>();
-}

@@ -1,7 +1,7 @@
 // LocalTime: the C runtime's local time, one file per system:
 // local_time_posix.cpp (tzset, localtime_r) and local_time_win32.cpp
-// (_tzset, _localtime64). LogRecord is the only caller; it turns the result
-// into the stamp's fields.
+// (_tzset, _localtime64). LogRecord turns its result into the stamp's
+// fields, and TimeZone::MachineZone reads the stamps back by it.
 #pragma once
 #include <ctime>
 
