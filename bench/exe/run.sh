@@ -179,7 +179,7 @@ echo "            prompt VEK [${handover_ms[vek]}] floor [${handover_ms[floor]}]
 # ---------------------------------------------------------------- idle CPU
 # CPU time of all the process's threads in nanoseconds (schedstat), finer
 # than the 10 ms ticks of utime and stime.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
 
 declare -A idle_pid
 for name in vek floor; do

@@ -44,10 +44,11 @@ expect_near() {  # DESCRIPTION VALUE TARGET TOLERANCE
 }
 
 # Runs COMMAND until it succeeds, every 50 ms, for up to SECONDS (whole or
-# decimal); returns 1 if it never did.
+# decimal); returns 1 if it never did. The bound is worked out with %.0f:
+# Debian's awk (mawk) stops %d at 2^31, which would cut every bound to 2.1 s.
 wait_until() {  # SECONDS COMMAND...
   local end
-  end=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }')))
+  end=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000000000 }')))
   shift
   until "$@"; do
     (($(date +%s%N) < end)) || return 1
