@@ -335,7 +335,7 @@ sni_newest_item() {
 
 # The log with each stamp as @: its records' order and texts.
 log_shape() { sed -E 's/^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}/@/' "$LOG" 2>/dev/null; }
-log_shape_is() { CHECK_SEEN=$(log_shape | od -c | head -20); cmp -s <(log_shape) <(printf '%s' "$1"); }
+log_shape_is() { cmp -s <(log_shape) <(printf '%s' "$1"); }
 expect_log_shape() {  # DESCRIPTION TEXT (stamps as @)
   if wait_until "$CHECK_WAIT" log_shape_is "$2"; then pass "$1"; else
     miss "$1: the log is"$'\n'"$(cat "$LOG" 2>/dev/null)"; fi
@@ -344,6 +344,16 @@ expect_log_shape() {  # DESCRIPTION TEXT (stamps as @)
 # The display's idle time in milliseconds, as vek reads it.
 idle_ms() { "$LE_PY" "$LE_HERE/idle.py"; }
 idle_at_least() { local ms; ms=$(idle_ms) && [ "$ms" -ge "$1" ]; }
+# Until nobody has used the keys or the mouse for MS, up to SECONDS (this
+# wait is longer than wait_until's bound allows under mawk, whose %d stops
+# at 2^31 nanoseconds).
+wait_idle() {  # MS SECONDS
+  local end=$(($(date +%s) + $2))
+  until idle_at_least "$1"; do
+    (($(date +%s) <= end)) || return 1
+    sleep 0.1
+  done
+}
 
 # A private bus standing for the system bus, with logind played on it
 # (logind.py); its calls land in logind.txt.
