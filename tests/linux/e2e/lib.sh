@@ -372,6 +372,26 @@ logind() {  # METHOD [ARG]: a call to the stand-in's test interface
     miss "logind $1 failed"
 }
 
+# COMMAND until it succeeds, up to SECONDS whole seconds, for waits longer
+# than wait_until's bound allows under mawk.
+wait_long() {  # SECONDS COMMAND...
+  local end=$(($(date +%s) + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    (($(date +%s) <= end)) || return 1
+    sleep 0.1
+  done
+}
+
+# A notification server on the session bus (notifyd.py), its notices in
+# notifications.txt.
+notification_server() {
+  bg notifyd "$LE_PY" "$LE_HERE/notifyd.py" "$S/notifications.txt"
+  wait_for 10 sh -c 'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q "boolean true"' ||
+    fail "the notification server did not start"
+}
+
 # The text of the line KEY= of the INI, without its CR.
 ini_value() { sed -n "s/^$1=\(.*\)\r\$/\1/p" "$INI" 2>/dev/null | head -1; }
 
