@@ -55,12 +55,6 @@ void AwayWatch::WatchLogind() {
               SLOT(OnSessionProperties(QString, QVariantMap, QStringList)));
 }
 
-bool AwayWatch::WatchesInput() const {
-  Display* display = XDisplay();
-  int event = 0, error = 0;
-  return display != nullptr && XScreenSaverQueryExtension(display, &event, &error);
-}
-
 qint64 AwayWatch::IdleMs() const {
   Display* display = XDisplay();
   if (display == nullptr) return -1;

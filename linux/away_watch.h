@@ -32,9 +32,6 @@ class AwayWatch : public QObject {
   void Check(Timestamp awayAfter);
   // The tick stops while a prompt is open; input is watched on meanwhile.
   void TickHeld(bool held);
-  // Whether the system's idle time can be read (X11), and logind heard.
-  bool WatchesInput() const;
-  bool WatchesSession() const { return !sessionPath_.isEmpty(); }
 
  signals:
   void Away(qint64 since, PromptScheduler::AwayCause cause);
