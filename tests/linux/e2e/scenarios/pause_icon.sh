@@ -1,8 +1,10 @@
 # The paused stopwatch in a real X11 tray (trayer): "Pause for an hour" from
 # the icon's menu (a right click, its letter) shows the third look, which
-# differs from the normal and the grey ones and keeps the stopwatch's
-# shape; "Resume" brings the normal icon back. Screenshot tray-paused.png
-# (normal, paused) is kept.
+# differs from the normal one and keeps the stopwatch's shape; "Resume"
+# brings the normal icon back. A pause kept over a restart shows the
+# paused icon from the start, and hovering shows Qt's tooltip with the
+# pause's end, in English and German. Screenshots tray-paused.png (normal,
+# paused), tooltip-paused-en.png and tooltip-paused-de.png are kept.
 icon_crop() {
   local ix iy
   read -r ix iy <<<"$(x11_icon_centre)"
@@ -18,6 +20,27 @@ right_click_icon() {
 }
 menu_open() { "$LE_PY" "$LE_HERE/atspi.py" menu 2 >"$S/menu.txt" 2>>"$S/atspi.log" && grep -q '^found=1' "$S/menu.txt"; }
 normal_back() { icon_crop "$S/after.png" && cmp -s <(pixels "$S/after.png") <(pixels "$S/normal.png"); }
+# A visible window of vek's that is not the docked icon: the tooltip.
+tooltip_window() {
+  local w icon
+  icon=$(xwininfo -root -tree | grep '"vek": ("vek" "vek")' | grep -v ' 1x1+' | awk '{ print $1 }')
+  for w in $(xdotool search --onlyvisible --classname vek 2>/dev/null); do
+    [ "$(printf '0x%x' "$w")" = "$icon" ] && continue
+    printf '%s\n' "$w"
+    return 0
+  done
+  return 1
+}
+tooltip_shot() {  # NAME: hover over the icon, then the tooltip alone
+  local w
+  # shellcheck disable=SC2046
+  xdotool mousemove $(x11_icon_centre) mousemove_relative 1 1
+  wait_for 5 tooltip_window || { miss "no tooltip over the icon"; return; }
+  w=$(tooltip_window)
+  /usr/bin/import -window "$w" "$S/$1.png" 2>>"$S/import.log" && cp "$S/$1.png" "$LE_WORK/../$1.png"
+  pass "tooltip $1"
+  xdotool mousemove 500 500
+}
 icon_differs() {  # FILE OTHER: a new crop into FILE that differs from OTHER
   icon_crop "$1" && ! cmp -s <(pixels "$1") <(pixels "$2")
 }
@@ -58,4 +81,23 @@ scenario() {
   wait_no_prompt 5 || fail "Alt+D did not close the prompt"
   wait_until "$CHECK_WAIT" normal_back && pass "the normal icon is back" ||
     miss "the normal icon did not come back"
+
+  vek_second
+  wait_prompt 5 || fail "the second start opened no prompt"
+  keys alt+s
+  vek_wait_exit 5 || fail "Stop did not end the program"
+
+  local lang
+  for lang in en de; do
+    sed -i "s/^PausedUntil=.*\r\$/PausedUntil=$(($(now) + 1800))\r/" "$INI"
+    if [ $lang = en ]; then vek_start; else vek_start LC_ALL=de_DE.UTF-8; fi
+    wait_for 10 has_x11_icon || fail "the icon did not dock ($lang)"
+    wait_until "$CHECK_WAIT" icon_differs "$S/restart-$lang.png" "$S/normal.png" &&
+      pass "paused from the start ($lang)" || miss "not paused from the start ($lang)"
+    tooltip_shot tooltip-paused-$lang
+    vek_second
+    wait_prompt 5 || fail "the second start opened no prompt"
+    if [ $lang = en ]; then keys alt+s; else keys alt+b; fi
+    vek_wait_exit 5 || fail "the prompt's stop did not end the program ($lang)"
+  done
 }
