@@ -392,9 +392,6 @@ notification_server() {
     fail "the notification server did not start"
 }
 
-# The text of the line KEY= of the INI, without its CR.
-ini_value() { sed -n "s/^$1=\(.*\)\r\$/\1/p" "$INI" 2>/dev/null | head -1; }
-
 # FILE holds exactly TEXT with @A@ and @B@ the stamps of moments in
 # [A0, A1] and [B0, B1], waited for up to CHECK_WAIT seconds.
 expect_log2() {  # DESCRIPTION FILE A0 A1 B0 B1 TEXT
