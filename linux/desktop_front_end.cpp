@@ -14,10 +14,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "hotkey.h"
 #include "options_dialog.h"
+#include "pause.h"
 #include "prompt_dialog.h"
 #include "text.h"
-#include "tick_length.h"
 
 namespace {
 
@@ -50,9 +51,12 @@ void ShowNoTrayNotice() {
 
 Timestamp DesktopFrontEnd::SystemClock::Now() { return static_cast<Timestamp>(std::time(nullptr)); }
 
-DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings)
-    : instance_(instance), scheduler_(*this, clock_, settings, kCompare, kTextEncoding) {
-  tick_.setInterval(TickMs());
+DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings,
+                                 Pace pace)
+    : instance_(instance),
+      scheduler_(*this, clock_, settings, kCompare, kTextEncoding),
+      away_(pace.tickMs, pace.minuteMs) {
+  tick_.setInterval(pace.tickMs);
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
 
@@ -64,6 +68,17 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
   connect(&tray_, &TrayIcon::TodayRequested, this, &DesktopFrontEnd::OnToday,
           Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::WeekRequested, this, &DesktopFrontEnd::OnWeek, Qt::QueuedConnection);
+  connect(&tray_, &TrayIcon::PauseRequested, this, &DesktopFrontEnd::OnPause,
+          Qt::QueuedConnection);
+  connect(&tray_, &TrayIcon::ResumeRequested, this, &DesktopFrontEnd::OnResume,
+          Qt::QueuedConnection);
+  // Away at once, so a tick that follows does not ask; the return queued
+  // like a click, since it may open the prompt.
+  connect(&away_, &AwayWatch::Away, this, &DesktopFrontEnd::OnAway);
+  connect(&away_, &AwayWatch::Returned, this, &DesktopFrontEnd::OnReturned,
+          Qt::QueuedConnection);
+  connect(&hotkey_, &HotkeyGrab::Pressed, this, &DesktopFrontEnd::OnPromptRequested,
+          Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OptionsRequested, this, &DesktopFrontEnd::OnOptions,
           Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OpenLogFolderRequested, this, &DesktopFrontEnd::OnOpenLogFolder);
@@ -78,12 +93,24 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
 
 void DesktopFrontEnd::Start(const char* defaultLogPath, bool continued) {
   defaultLogPath_ = defaultLogPath;
+  quietStart_ = continued;
   tick_.start();
   trayGrace_.start();
+  // Someone long gone when VEK starts is away from the start.
+  away_.Check(scheduler_.AwayAfter());
   if (continued) {
     scheduler_.Continue(defaultLogPath);
   } else {
     scheduler_.Start(defaultLogPath);
+  }
+  GrabHotkey();
+  quietStart_ = false;
+}
+
+void DesktopFrontEnd::GrabHotkey() {
+  const Hotkey::Combination combination = scheduler_.HotkeyCombination();
+  if (hotkey_.Grab(combination) == HotkeyGrab::Result::Taken) {
+    ReportSettingProblem(SettingProblem::HotkeyTaken, Hotkey::Format(combination).c_str());
   }
 }
 
@@ -99,11 +126,22 @@ void DesktopFrontEnd::ShowNormalIcon() {
   if (restartPending_) QTimer::singleShot(0, this, &DesktopFrontEnd::RestartIfPending);
 }
 
+void DesktopFrontEnd::ShowPausedIcon() {
+  tray_.ShowPausedIcon();
+  if (restartPending_) QTimer::singleShot(0, this, &DesktopFrontEnd::RestartIfPending);
+}
+
 void DesktopFrontEnd::Beep() { QApplication::beep(); }
 
-void DesktopFrontEnd::StopTick() { tick_.stop(); }
+void DesktopFrontEnd::StopTick() {
+  tick_.stop();
+  away_.TickHeld(true);
+}
 
-void DesktopFrontEnd::StartTick() { tick_.start(); }
+void DesktopFrontEnd::StartTick() {
+  away_.TickHeld(false);
+  tick_.start();
+}
 
 PromptDecision DesktopFrontEnd::RunPrompt(const PromptRequest& request) {
   PromptDialog dialog(request, [this] { scheduler_.PromptCameAlive(); });
@@ -132,16 +170,17 @@ void DesktopFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem
 }
 
 QString DesktopFrontEnd::TipText(const StatusLine& status, int waiting) {
-  QString tip = status.known ? tr("%1 since %2, today %3")
-                                   .arg(QString::fromUtf8(status.answer),
-                                        QString::fromLatin1(status.since),
-                                        QString::fromLatin1(status.today))
-                             : QStringLiteral("VEK");
-  if (waiting > 0) {
-    const QString waits = tr("VEK: %n entries wait for the log", nullptr, waiting);
-    tip = status.known ? tip + '\n' + waits : waits;
+  QStringList lines;
+  if (status.known) {
+    lines << tr("%1 since %2, today %3")
+                 .arg(QString::fromUtf8(status.answer), QString::fromLatin1(status.since),
+                      QString::fromLatin1(status.today));
   }
-  return tip;
+  if (status.pausedUntil[0] != '\0') {
+    lines << tr("VEK: paused until %1").arg(QString::fromLatin1(status.pausedUntil));
+  }
+  if (waiting > 0) lines << tr("VEK: %n entries wait for the log", nullptr, waiting);
+  return lines.isEmpty() ? QStringLiteral("VEK") : lines.join('\n');
 }
 
 void DesktopFrontEnd::ShowWaitingRecords(int count) {
@@ -152,8 +191,44 @@ void DesktopFrontEnd::ShowWaitingRecords(int count) {
 void DesktopFrontEnd::ShowStatus(const StatusLine& status) {
   status_ = status;
   tray_.ShowTip(TipText(status_, waiting_));
+  // After a pause, a resume and at each tick, so a pause that ran out goes too.
+  tray_.ShowPauseInForce(status.pausedUntil[0] != '\0');
   // At each tick and after each answer, as the log grows.
   if (summary_ && summary_->isVisible()) summary_->Refresh();
+}
+
+QString DesktopFrontEnd::SettingProblemTitle(SettingProblem problem) {
+  return problem == SettingProblem::HotkeyTaken ? tr("VEK cannot use its hotkey")
+                                                : tr("VEK cannot use a setting");
+}
+
+QString DesktopFrontEnd::SettingProblemText(SettingProblem problem, const QString& value) {
+  switch (problem) {
+    case SettingProblem::WorkDays:
+      return tr("\"WorkDays=%1\" names no days VEK can read (such as Mon-Fri). VEK asks on "
+                "every day until it is corrected.")
+          .arg(value);
+    case SettingProblem::WorkHours:
+      return tr("\"WorkHours=%1\" names no hours VEK can read (such as 08:00-12:00,13:00-18:00). "
+                "VEK asks at every hour until it is corrected.")
+          .arg(value);
+    case SettingProblem::Hotkey:
+      return tr("\"Hotkey=%1\" names no key combination VEK can use (such as Ctrl+Alt+Space). "
+                "VEK runs on without a hotkey.")
+          .arg(value);
+    case SettingProblem::HotkeyTaken:
+      break;
+  }
+  return tr("Another program holds %1. VEK runs on without a hotkey; choose another "
+            "combination in the settings (Hotkey=).")
+      .arg(value);
+}
+
+void DesktopFrontEnd::ReportSettingProblem(SettingProblem problem, const char* value) {
+  if (quietStart_) return;
+  tray_.ShowNotice(SettingProblemTitle(problem),
+                   SettingProblemText(problem, QString::fromUtf8(value)) + '\n' +
+                       QString::fromUtf8(scheduler_.Settings().Path()));
 }
 
 void DesktopFrontEnd::ReportSettingsUnsaved(const char* settingsPath) {
@@ -171,7 +246,21 @@ void DesktopFrontEnd::ReportUnreachable(const QString& why) {
                        '\n' + why);
 }
 
-void DesktopFrontEnd::OnTick() { scheduler_.Tick(); }
+void DesktopFrontEnd::OnTick() {
+  // Before the tick, so it does not ask someone who has gone.
+  away_.Check(scheduler_.AwayAfter());
+  scheduler_.Tick();
+}
+
+void DesktopFrontEnd::OnPause(int length) { scheduler_.Pause(static_cast<Pause::Length>(length)); }
+
+void DesktopFrontEnd::OnResume() { scheduler_.Resume(); }
+
+void DesktopFrontEnd::OnAway(qint64 since, PromptScheduler::AwayCause cause) {
+  scheduler_.OnAway(static_cast<Timestamp>(since), cause);
+}
+
+void DesktopFrontEnd::OnReturned() { scheduler_.OnReturn(); }
 
 void DesktopFrontEnd::OnPromptRequested() { scheduler_.Ask(PromptOrigin::OnRequest); }
 

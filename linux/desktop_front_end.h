@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "away_watch.h"
 #include "case_fold.h"
 #include "front_end.h"
+#include "hotkey_grab.h"
 #include "prompt_scheduler.h"
 #include "session_end.h"
 #include "single_instance.h"
@@ -34,7 +36,14 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   // VEK.EXE's list and the report's groups.
   static constexpr TextCompare kCompare = CaseFold::Compare;
 
-  DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings);
+  // How long the tick and a minute of the away setting last: a minute
+  // each, except in the end-to-end tests' copy of the program.
+  struct Pace {
+    int tickMs;
+    int minuteMs;
+  };
+
+  DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings, Pace pace);
 
   // The core's start; `continued` when this process carries on a run.
   void Start(const char* defaultLogPath, bool continued);
@@ -42,6 +51,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void RetryTrayAdd() override;
   void ShowBusyIcon() override;
   void ShowNormalIcon() override;
+  void ShowPausedIcon() override;
   void Beep() override;
   void StopTick() override;
   void StartTick() override;
@@ -50,9 +60,14 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
   void ShowWaitingRecords(int count) override;
   void ShowStatus(const StatusLine& status) override;
+  void ReportSettingProblem(SettingProblem problem, const char* value) override;
   // The tooltip's text: "VEK" until an answer, then the answer, since when
-  // and today's time; the count of waiting records on a line below.
+  // and today's time; a pause in force and the count of waiting records
+  // on lines below.
   static QString TipText(const StatusLine& status, int waiting);
+  // The tray notice's title and text for a setting VEK cannot use.
+  static QString SettingProblemTitle(SettingProblem problem);
+  static QString SettingProblemText(SettingProblem problem, const QString& value);
 
   // Told once at start, by the same tray notice as a log that cannot be
   // written: the settings file that cannot be saved (its folder could not
@@ -65,6 +80,10 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void OnPromptRequested();
   void OnToday();
   void OnWeek();
+  void OnPause(int length);
+  void OnResume();
+  void OnAway(qint64 since, PromptScheduler::AwayCause cause);
+  void OnReturned();
   void OnOptions();
   void OnOpenLogFolder();
   void OnQuit();
@@ -81,6 +100,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   };
 
   void ShowSummary(Summary::Span span);
+  void GrabHotkey();
 
   SingleInstance& instance_;
   SystemClock clock_;
@@ -89,6 +109,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   StatusLine status_;  // as last shown in the tooltip
   int waiting_ = 0;
   SessionEnd sessionEnd_;
+  AwayWatch away_;
+  HotkeyGrab hotkey_;
   QTimer tick_;
   QTimer trayGrace_;
   QByteArray defaultLogPath_;
@@ -97,4 +119,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   bool optionsOpen_ = false;
   bool restartPending_ = false;
   bool stopping_ = false;
+  // Starting a process that carries a run on: what the run before told
+  // at its start is not told again.
+  bool quietStart_ = false;
 };

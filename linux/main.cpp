@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
 
 #include "build_settings.h"
 #include "desktop_front_end.h"
@@ -15,6 +16,7 @@
 #include "log_record.h"
 #include "settings_file.h"
 #include "single_instance.h"
+#include "tick_length.h"
 #include "xdg_files.h"
 
 namespace {
@@ -34,6 +36,18 @@ void LoadTranslations(QApplication& app, QTranslator& ours, QTranslator& qt) {
               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     app.installTranslator(&qt);
   }
+}
+
+// A minute of the away setting: shorter only in the end-to-end tests' copy
+// (VEK_TEST_TICK), where VEK_TEST_MINUTE_MS sets it.
+int MinuteMs() {
+#ifdef VEK_TEST_TICK
+  if (const char* text = std::getenv("VEK_TEST_MINUTE_MS")) {
+    long ms = std::strtol(text, nullptr, 10);
+    if (ms > 0 && ms < 60000) return static_cast<int>(ms);
+  }
+#endif
+  return 60000;
 }
 
 }  // namespace
@@ -71,7 +85,8 @@ int main(int argc, char** argv) {
   const bool settingsFolder = XdgFiles::MakeFolderFor(files.settingsPath);
   XdgFiles::MakeFolderFor(files.defaultLogPath);
 
-  DesktopFrontEnd frontEnd(instance, SettingsFile(files.settingsPath));
+  DesktopFrontEnd frontEnd(instance, SettingsFile(files.settingsPath),
+                           DesktopFrontEnd::Pace{TickMs(), MinuteMs()});
   const bool continued =
       QCoreApplication::arguments().contains(QLatin1String(DesktopFrontEnd::kContinueOption));
   // Told once a run: a process that carries the run on has told already.

@@ -23,6 +23,7 @@ PromptDialog::PromptDialog(const PromptRequest& request, std::function<void()> c
       request_(request),
       cameAlive_(std::move(cameAlive)),
       question_(tr("&What are you doing now?")),
+      notAway_(tr("I was &not away")),
       logThis_(tr("&Log this")),
       dontLog_(tr("&Don't log this")),
       stop_(tr("&Stop")),
@@ -30,6 +31,13 @@ PromptDialog::PromptDialog(const PromptRequest& request, std::function<void()> c
   setWindowTitle(QStringLiteral("Vek"));
   setObjectName(QStringLiteral("prompt"));
   question_.setObjectName(QStringLiteral("question"));
+  away_.setObjectName(QStringLiteral("away"));
+  notAway_.setObjectName(QStringLiteral("notAway"));
+  if (request_.Returning()) {
+    away_.setText(tr("Away since %1 (%2)")
+                      .arg(QString::fromLatin1(request_.awaySince),
+                           QString::fromLatin1(request_.awayFor)));
+  }
   setMinimumWidth(kMinimumWidth);
 
   answer_.setObjectName(QStringLiteral("answer"));
@@ -71,8 +79,13 @@ PromptDialog::PromptDialog(const PromptRequest& request, std::function<void()> c
   home->addWidget(&link_);
   home->addStretch();
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(&away_);
   layout->addWidget(&question_);
   layout->addWidget(&answer_);
+  layout->addWidget(&notAway_);
+  // Only the prompt on the user's return shows them.
+  away_.setVisible(request_.Returning());
+  notAway_.setVisible(request_.Returning());
   layout->addLayout(buttons);
   layout->addLayout(home);
 
@@ -105,7 +118,8 @@ PromptDecision PromptDialog::Run() {
 
 void PromptDialog::SetLive(bool live) {
   for (QWidget* control : {static_cast<QWidget*>(&logThis_), static_cast<QWidget*>(&dontLog_),
-                           static_cast<QWidget*>(&stop_), static_cast<QWidget*>(&answer_)}) {
+                           static_cast<QWidget*>(&stop_), static_cast<QWidget*>(&answer_),
+                           static_cast<QWidget*>(&notAway_)}) {
     control->setEnabled(live);
   }
 }
@@ -127,6 +141,7 @@ void PromptDialog::OnGuardEnded() {
 
 void PromptDialog::Close(PromptDecision::Action action) {
   decision_.action = action;
+  decision_.notAway = request_.Returning() && notAway_.isChecked();
   done(QDialog::Accepted);
 }
 

@@ -7,8 +7,10 @@
 // `cameAlive` (the scheduler may beep); one not guarded is live at once,
 // focus in the answer field. Enter and Esc follow ChoiceForKey; the window
 // has no close button, and closing it through the window manager counts
-// as Esc.
+// as Esc. A prompt on the user's return says since when and how long they
+// were away, and offers "I was not away".
 #pragma once
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -48,8 +50,10 @@ class PromptDialog : public QDialog {
   std::function<void()> cameAlive_;
   PromptDecision decision_;
   InlineCompletion completion_;  // this prompt's, remembering nothing at first
+  QLabel away_;
   QLabel question_;
   QComboBox answer_;
+  QCheckBox notAway_;
   QPushButton logThis_;
   QPushButton dontLog_;
   QPushButton stop_;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "autostart.h"
+#include "pause.h"
 #include "tray_notice.h"
 
 namespace {
@@ -83,17 +84,28 @@ bool StatusNotifierHostRegistered() {
 TrayIcon::TrayIcon()
     : normal_(IconOf("stopwatch")),
       busy_(IconOf("stopwatch_busy")),
+      paused_(IconOf("stopwatch_paused")),
       // Asked before the icon exists, exactly when Qt makes its own choice.
       hostAtStart_(StatusNotifierHostRegistered()),
       askNow_(menu_.addAction(tr("&Ask now"))),
       today_(menu_.addAction(tr("&Today"))),
       week_(menu_.addAction(tr("This &week"))),
+      pauseHalfHour_(nullptr),
+      pauseHour_(nullptr),
+      pauseTomorrow_(nullptr),
+      resume_(nullptr),
       options_(nullptr),
       autostart_(nullptr),
       openFolder_(nullptr),
       quit_(nullptr) {
   // Bold, as what the left click does.
   menu_.setDefaultAction(askNow_);
+  menu_.addSeparator();
+  pauseHalfHour_ = menu_.addAction(tr("Pause for &30 minutes"));
+  pauseHour_ = menu_.addAction(tr("Pause for an &hour"));
+  pauseTomorrow_ = menu_.addAction(tr("Pause until to&morrow"));
+  resume_ = menu_.addAction(tr("&Resume"));
+  resume_->setVisible(false);
   menu_.addSeparator();
   options_ = menu_.addAction(tr("O&ptions…"));
   autostart_ = menu_.addAction(tr("&Start at log-in"));
@@ -110,6 +122,13 @@ TrayIcon::TrayIcon()
   connect(askNow_, &QAction::triggered, this, &TrayIcon::Clicked);
   connect(today_, &QAction::triggered, this, &TrayIcon::TodayRequested);
   connect(week_, &QAction::triggered, this, &TrayIcon::WeekRequested);
+  connect(pauseHalfHour_, &QAction::triggered, this,
+          [this] { emit PauseRequested(static_cast<int>(Pause::Length::HalfHour)); });
+  connect(pauseHour_, &QAction::triggered, this,
+          [this] { emit PauseRequested(static_cast<int>(Pause::Length::Hour)); });
+  connect(pauseTomorrow_, &QAction::triggered, this,
+          [this] { emit PauseRequested(static_cast<int>(Pause::Length::UntilTomorrow)); });
+  connect(resume_, &QAction::triggered, this, &TrayIcon::ResumeRequested);
   connect(options_, &QAction::triggered, this, &TrayIcon::OptionsRequested);
   connect(autostart_, &QAction::toggled, this, &TrayIcon::OnAutostartToggled);
   connect(openFolder_, &QAction::triggered, this, &TrayIcon::OpenLogFolderRequested);
@@ -127,15 +146,30 @@ TrayIcon::TrayIcon()
   icon_.show();
 }
 
+void TrayIcon::SetLive(bool live) {
+  for (QAction* action : {askNow_, today_, week_, pauseHalfHour_, pauseHour_, pauseTomorrow_,
+                          resume_, options_, quit_}) {
+    action->setEnabled(live);
+  }
+}
+
+// While a prompt is open its answer decides first: no pause begins meanwhile.
 void TrayIcon::ShowBusyIcon() {
   icon_.setIcon(busy_);
-  for (QAction* action : {askNow_, today_, week_, options_, quit_}) action->setEnabled(false);
+  SetLive(false);
 }
 
 void TrayIcon::ShowNormalIcon() {
   icon_.setIcon(normal_);
-  for (QAction* action : {askNow_, today_, week_, options_, quit_}) action->setEnabled(true);
+  SetLive(true);
 }
+
+void TrayIcon::ShowPausedIcon() {
+  icon_.setIcon(paused_);
+  SetLive(true);
+}
+
+void TrayIcon::ShowPauseInForce(bool paused) { resume_->setVisible(paused); }
 
 void TrayIcon::ShowTip(const QString& text) { icon_.setToolTip(text); }
 

@@ -24,7 +24,8 @@ desktop=(qt6-base-dev qt6-qpa-plugins libgl-dev qt6-tools-dev qt6-l10n-tools lib
          xvfb xdotool x11-utils imagemagick dbus-daemon dbus-bin trayer
          haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
          at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus
-         libsm-dev librsvg2-bin dpkg-dev file)
+         libsm-dev librsvg2-bin dpkg-dev file
+         libxss-dev)  # the X server's idle time, for the away time
 
 want=("${native[@]}" "${sanitize[@]}" "${cross[@]}" "${wine[@]}" "${report[@]}" "${desktop[@]}")
 case "${1:-all}" in

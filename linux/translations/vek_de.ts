@@ -70,6 +70,34 @@
         <source>VEK keeps running and asks you as usual, but starting it again opens no prompt of this copy:</source>
         <translation>VEK läuft weiter und fragt Sie wie gewohnt, aber ein erneuter Start öffnet nicht die Frage dieser Kopie:</translation>
     </message>
+    <message>
+        <source>VEK: paused until %1</source>
+        <translation>VEK: Pause bis %1</translation>
+    </message>
+    <message>
+        <source>VEK cannot use its hotkey</source>
+        <translation>VEK kann sein Tastenkürzel nicht nutzen</translation>
+    </message>
+    <message>
+        <source>VEK cannot use a setting</source>
+        <translation>VEK kann eine Einstellung nicht nutzen</translation>
+    </message>
+    <message>
+        <source>&quot;WorkDays=%1&quot; names no days VEK can read (such as Mon-Fri). VEK asks on every day until it is corrected.</source>
+        <translation>„WorkDays=%1“ nennt keine Tage, die VEK lesen kann (etwa Mon-Fri). VEK fragt an jedem Tag, bis das berichtigt ist.</translation>
+    </message>
+    <message>
+        <source>&quot;WorkHours=%1&quot; names no hours VEK can read (such as 08:00-12:00,13:00-18:00). VEK asks at every hour until it is corrected.</source>
+        <translation>„WorkHours=%1“ nennt keine Stunden, die VEK lesen kann (etwa 08:00-12:00,13:00-18:00). VEK fragt zu jeder Stunde, bis das berichtigt ist.</translation>
+    </message>
+    <message>
+        <source>&quot;Hotkey=%1&quot; names no key combination VEK can use (such as Ctrl+Alt+Space). VEK runs on without a hotkey.</source>
+        <translation>„Hotkey=%1“ nennt keine Tastenkombination, die VEK nutzen kann (etwa Ctrl+Alt+Space). VEK läuft ohne Tastenkürzel weiter.</translation>
+    </message>
+    <message>
+        <source>Another program holds %1. VEK runs on without a hotkey; choose another combination in the settings (Hotkey=).</source>
+        <translation>Ein anderes Programm belegt %1. VEK läuft ohne Tastenkürzel weiter; wählen Sie in den Einstellungen eine andere Kombination (Hotkey=).</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>
@@ -151,6 +179,14 @@
     <message>
         <source>Home page</source>
         <translation>Homepage</translation>
+    </message>
+    <message>
+        <source>I was &amp;not away</source>
+        <translation>Ich war &amp;nicht weg</translation>
+    </message>
+    <message>
+        <source>Away since %1 (%2)</source>
+        <translation>Abwesend seit %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -285,6 +321,22 @@
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Pause for &amp;30 minutes</source>
+        <translation>&amp;30 Minuten Pause</translation>
+    </message>
+    <message>
+        <source>Pause for an &amp;hour</source>
+        <translation>Eine &amp;Stunde Pause</translation>
+    </message>
+    <message>
+        <source>Pause until to&amp;morrow</source>
+        <translation>Pause bis &amp;morgen</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>&amp;Fortsetzen</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -480,6 +481,102 @@ class DesktopTest : public QObject {
     });
     QCoreApplication::removeTranslator(&german);
     QCOMPARE(Log(), Stamp() + "\tProgramming\r\n");
+  }
+
+  // The prompt on the user's return: since when and how long they were
+  // away, "I was not away" (only live once the guard is over); its answer
+  // goes in after the away marker, or alone when they say they were there.
+  void returningPrompt_data() {
+    QTest::addColumn<bool>("notAway");
+    QTest::addColumn<bool>("german");
+    QTest::newRow("away") << false << false;
+    QTest::newRow("not away") << true << false;
+    QTest::newRow("German") << false << true;
+  }
+  void returningPrompt() {
+    QFETCH(bool, notAway);
+    QFETCH(bool, german);
+    QTranslator translator;
+    if (german) {
+      QVERIFY(translator.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+      QCoreApplication::installTranslator(&translator);
+    }
+    const Timestamp lastSeen = clock_.now + 33 * 60;
+    const QString since = QDateTime::fromSecsSinceEpoch(lastSeen).toString("HH:mm");
+    clock_.now = lastSeen + 10 * 60;  // seen away after ten minutes without input
+    scheduler_->OnAway(lastSeen, PromptScheduler::AwayCause::NoInput);
+    clock_.now = lastSeen + 67 * 60;  // the interval ran out
+    char awayStamp[ActivityLog::kStampLength + 1];
+    ActivityLog::FormatTimeStamp(lastSeen, awayStamp);
+    bool shown = false;
+    frontEnd_.script = [&](PromptDialog& d) {
+      auto* away = d.findChild<QLabel*>("away");
+      auto* box = d.findChild<QCheckBox*>("notAway");
+      QVERIFY(away && box);
+      QVERIFY(away->isVisible() && box->isVisible());
+      QCOMPARE(away->text(), (german ? QString("Abwesend seit %1 (1:07)")
+                                     : QString("Away since %1 (1:07)")).arg(since));
+      QCOMPARE(box->text(), german ? QString("Ich war &nicht weg") : QString("I was &not away"));
+      QVERIFY(!box->isChecked());
+      QVERIFY(!box->isEnabled());  // guarded, like the field
+      EndGuard(d);
+      QVERIFY(box->isEnabled());
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      if (notAway) QTest::keyClick(d.windowHandle(), Qt::Key_N, Qt::AltModifier);
+      QTRY_COMPARE(box->isChecked(), notAway);  // a button's letter clicks it a moment later
+      shown = true;
+      QTest::keyClick(&d, Qt::Key_Return);
+    };
+    scheduler_->OnReturn();
+    if (german) QCoreApplication::removeTranslator(&translator);
+    QVERIFY(shown);
+    const std::string answer = Stamp() + "\tProgramming\r\n";
+    QCOMPARE(Log(), notAway ? answer : std::string(awayStamp) + "\t-away-\r\n\r\n" + answer);
+  }
+
+  // A prompt that is no return shows neither, and its decision says nothing
+  // of being away.
+  void notReturningPromptHidesAway() {
+    Ask(PromptOrigin::OnRequest, [](PromptDialog& d) {
+      QVERIFY(d.findChild<QLabel*>("away")->isHidden());
+      QVERIFY(d.findChild<QCheckBox*>("notAway")->isHidden());
+      QVERIFY(!d.findChild<QCheckBox*>("notAway")->isChecked());
+      QTest::keyClick(&d, Qt::Key_Return);
+    });
+    QCOMPARE(Log(), Stamp() + "\tProgramming\r\n");
+  }
+
+  // A pause in the tooltip, between the answer and the waiting records;
+  // the settings' problems in both languages.
+  void pauseAndSettingTexts() {
+    StatusLine paused;
+    CopyText(paused.pausedUntil, sizeof paused.pausedUntil, "14:30");
+    QCOMPARE(DesktopFrontEnd::TipText(paused, 0), QString("VEK: paused until 14:30"));
+    paused.known = true;
+    CopyText(paused.answer, sizeof paused.answer, "Mail");
+    CopyText(paused.since, sizeof paused.since, "14:00");
+    CopyText(paused.today, sizeof paused.today, "0:01");
+    QCOMPARE(DesktopFrontEnd::TipText(paused, 2),
+             QString("Mail since 14:00, today 0:01\nVEK: paused until 14:30\n"
+                     "VEK: 2 entries wait for the log"));
+    using P = FrontEnd::SettingProblem;
+    QCOMPARE(DesktopFrontEnd::SettingProblemTitle(P::HotkeyTaken), QString("VEK cannot use its hotkey"));
+    QCOMPARE(DesktopFrontEnd::SettingProblemText(P::HotkeyTaken, "Ctrl+Alt+Space"),
+             QString("Another program holds Ctrl+Alt+Space. VEK runs on without a hotkey; choose "
+                     "another combination in the settings (Hotkey=)."));
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German, QLocale::Germany), "vek", "_", VEK_QM_DIR));
+    QCoreApplication::installTranslator(&german);
+    QCOMPARE(DesktopFrontEnd::TipText(paused, 0),
+             QString("Mail seit 14:00, heute 0:01\nVEK: Pause bis 14:30"));
+    for (P problem : {P::WorkDays, P::WorkHours, P::Hotkey, P::HotkeyTaken}) {
+      const QString text = DesktopFrontEnd::SettingProblemText(problem, "x");
+      QVERIFY2(text.contains("VEK") && !text.contains("VEK runs") && !text.contains("asks"),
+               qPrintable(text));
+    }
+    QCOMPARE(DesktopFrontEnd::SettingProblemTitle(P::WorkDays),
+             QString("VEK kann eine Einstellung nicht nutzen"));
+    QCoreApplication::removeTranslator(&german);
   }
 
   // A second start reaches the first; a lock whose owner is gone and a

@@ -20,7 +20,9 @@
 Waits up to TIMEOUT seconds (default 10) for the window; exits 1 without it.
 Keys of `prompt`: title, question, field (the answer's text), selection
 (start end, in characters), items (the list, joined by |), focus (the
-focused control's name or role), and for each control NAME.enabled (0/1).
+focused control's name or role), and for each control NAME.enabled (0/1);
+on a return also away (the line above the question), check (the check
+box's name) and check.checked (0/1).
 """
 import sys
 import time
@@ -67,11 +69,21 @@ def prompt(timeout):
         return 1
     out = {"found": "1", "title": win.name}
     names = []
+    labels = []
     for node in walk(win):
         role = node.getRole()
         if role == pyatspi.ROLE_LABEL and "question" not in out:
-            out["question"] = node.name
+            if state(node, pyatspi.STATE_SHOWING):
+                labels.append(node.name)
+        elif role == pyatspi.ROLE_CHECK_BOX and state(node, pyatspi.STATE_SHOWING):
+            out["check"] = node.name
+            out["check.checked"] = state(node, pyatspi.STATE_CHECKED)
+            out[node.name + ".enabled"] = state(node, pyatspi.STATE_SENSITIVE)
         elif role == pyatspi.ROLE_COMBO_BOX:
+            # The question labels the field; a line above it is the away line.
+            out["question"] = labels[-1] if labels else ""
+            if len(labels) > 1:
+                out["away"] = labels[-2]
             out["answer.enabled"] = state(node, pyatspi.STATE_SENSITIVE)
             out["answer.labelled"] = ",".join(
                 t.name for r in node.getRelationSet()
@@ -159,6 +171,8 @@ def menu(timeout):
         if item is None:
             continue
         role = item.getRole()
+        if not state(item, pyatspi.STATE_VISIBLE):
+            continue  # an action the menu does not offer now
         if role == pyatspi.ROLE_SEPARATOR:
             names.append("-")
         elif role in ITEM_ROLES:

@@ -316,3 +316,101 @@ wait_clock_past() { wait_until 5 clock_past "$1"; }
 
 has_sni_item() { [ -n "$(sni_item)" ]; }
 has_x11_icon() { [ -n "$(x11_icon_centre)" ]; }
+
+# ---------------------------------------------------------------- the working day
+
+# The test copy (vek-tick) with a tick of MS milliseconds.
+vek_start_tick() {  # MS [ENV=VALUE...]
+  [ -x "${LE_VEK_TICK:-}" ] || fail "no test copy (--vek-tick)"
+  # Its windows named as vek's (WM_CLASS), which the helpers look for.
+  LE_VEK=$LE_VEK_TICK LE_SLOW_DISK="" vek_start RESOURCE_NAME=vek VEK_TEST_TICK_MS="$1" "${@:2}"
+}
+
+# The bus name of the item the watcher lists last: the newest, since the
+# host keeps the items of programs that have quit.
+sni_newest_item() {
+  watcher_property RegisteredStatusNotifierItems | grep -o 'string "[^"]*"' | tail -1 |
+    sed 's/string "\([^"/]*\).*/\1/'
+}
+
+# The log with each stamp as @: its records' order and texts.
+log_shape() { sed -E 's/^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}/@/' "$LOG" 2>/dev/null; }
+log_shape_is() { cmp -s <(log_shape) <(printf '%s' "$1"); }
+expect_log_shape() {  # DESCRIPTION TEXT (stamps as @)
+  if wait_until "$CHECK_WAIT" log_shape_is "$2"; then pass "$1"; else
+    miss "$1: the log is"$'\n'"$(cat "$LOG" 2>/dev/null)"; fi
+}
+
+# The display's idle time in milliseconds, as vek reads it.
+idle_ms() { "$LE_PY" "$LE_HERE/idle.py"; }
+idle_at_least() { local ms; ms=$(idle_ms) && [ "$ms" -ge "$1" ]; }
+# Until nobody has used the keys or the mouse for MS, up to SECONDS (this
+# wait is longer than wait_until's bound allows under mawk, whose %d stops
+# at 2^31 nanoseconds).
+wait_idle() {  # MS SECONDS
+  local end=$(($(date +%s) + $2))
+  until idle_at_least "$1"; do
+    (($(date +%s) <= end)) || return 1
+    sleep 0.1
+  done
+}
+
+# A private bus standing for the system bus, with logind played on it
+# (logind.py); its calls land in logind.txt.
+fake_logind() {
+  dbus-daemon --session --nofork --print-address=3 3>"$S/system-bus" 2>>"$S/dbus.log" &
+  LE_PIDS+=($!)
+  wait_for 10 grep -q '^unix' "$S/system-bus" || fail "the stand-in system bus did not start"
+  export DBUS_SYSTEM_BUS_ADDRESS=$(head -1 "$S/system-bus")
+  bg logind "$LE_PY" "$LE_HERE/logind.py" "$S/logind.txt"
+  wait_for 10 grep -qx ready "$S/logind.txt" || fail "the stand-in logind did not start"
+}
+
+logind() {  # METHOD [ARG]: a call to the stand-in's test interface
+  dbus-send --bus="$DBUS_SYSTEM_BUS_ADDRESS" --print-reply --dest=org.freedesktop.login1 \
+    /org/freedesktop/login1 "org.vek.test.FakeLogind.$1" "${@:2}" >/dev/null ||
+    miss "logind $1 failed"
+}
+
+# COMMAND until it succeeds, up to SECONDS whole seconds, for waits longer
+# than wait_until's bound allows under mawk.
+wait_long() {  # SECONDS COMMAND...
+  local end=$(($(date +%s) + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    (($(date +%s) <= end)) || return 1
+    sleep 0.1
+  done
+}
+
+# A notification server on the session bus (notifyd.py), its notices in
+# notifications.txt.
+notification_server() {
+  bg notifyd "$LE_PY" "$LE_HERE/notifyd.py" "$S/notifications.txt"
+  wait_for 10 sh -c 'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q "boolean true"' ||
+    fail "the notification server did not start"
+}
+
+# FILE holds exactly TEXT with @A@ and @B@ the stamps of moments in
+# [A0, A1] and [B0, B1], waited for up to CHECK_WAIT seconds.
+expect_log2() {  # DESCRIPTION FILE A0 A1 B0 B1 TEXT
+  if wait_until "$CHECK_WAIT" log2_is "${@:2}"; then
+    pass "$1: bytes as expected"
+    return
+  fi
+  local text=${7//@A@/$(stamp $3)}
+  CHECK_WAIT=0 expect_bytes "$1" "$2" "${text//@B@/$(stamp $5)}"
+}
+
+log2_is() {  # FILE A0 A1 B0 B1 TEXT
+  local a b text
+  [ -f "$1" ] || return 1
+  for ((a = $2; a <= $3 + 1; a++)); do
+    for ((b = $4; b <= $5 + 1; b++)); do
+      text=${6//@A@/$(stamp $a)}
+      cmp -s "$1" <(printf '%s' "${text//@B@/$(stamp $b)}") && return 0
+    done
+  done
+  return 1
+}

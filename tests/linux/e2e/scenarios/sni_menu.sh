@@ -31,7 +31,7 @@ scenario() {
   vek_start
   wait_for 10 has_sni_item || fail "the item was not registered with the watcher"
   item=$(sni_item)
-  expect_menu "items, with their accelerators" "$item" items "_Ask now|_Today|This _week|-|O_ptions…|_Start at log-in|_Open the log's folder|-|_Quit"
+  expect_menu "items, with their accelerators" "$item" items "_Ask now|_Today|This _week|-|Pause for _30 minutes|Pause for an _hour|Pause until to_morrow|-|O_ptions…|_Start at log-in|_Open the log's folder|-|_Quit"
   expect_eq "Start at log-in unchecked" "$(mval '_Start at log-in.checked')" 0
   pick "$item" "_Start at log-in"
   wait_until "$CHECK_WAIT" entry_is on && pass "Start at log-in writes the autostart entry" ||
@@ -73,7 +73,7 @@ scenario() {
   vek_start LC_ALL=de_DE.UTF-8
   wait_for 10 has_sni_item || fail "the German item was not registered"
   item=$(sni_item)
-  expect_menu "German items" "$item" items "_Jetzt fragen|_Heute|Diese _Woche|-|O_ptionen…|Beim _Anmelden starten|_Ordner des Protokolls öffnen|-|_Beenden"
+  expect_menu "German items" "$item" items "_Jetzt fragen|_Heute|Diese _Woche|-|_30 Minuten Pause|Eine _Stunde Pause|Pause bis _morgen|-|O_ptionen…|Beim _Anmelden starten|_Ordner des Protokolls öffnen|-|_Beenden"
   pick "$item" "_Beenden"
   vek_wait_exit 10 || fail "Beenden did not end the program"
   wait "$VEK_PID"

@@ -60,7 +60,7 @@ scenario() {
 
   open_menu
   expect_eq "menu items" "$(mval items)" \
-    "Ask now|Today|This week|-|Options…|Start at log-in|Open the log's folder|-|Quit"
+    "Ask now|Today|This week|-|Pause for 30 minutes|Pause for an hour|Pause until tomorrow|-|Options…|Start at log-in|Open the log's folder|-|Quit"
   keys t
   wait_window "VEK summary" || fail "Today opened no summary window"
   expect_rows "today's rows, as vek-report's" "VEK summary" today Unanswered "Not running"
@@ -103,7 +103,7 @@ scenario() {
   vek_start LC_ALL=de_DE.UTF-8
   open_menu
   expect_eq "German items" "$(mval items)" \
-    "Jetzt fragen|Heute|Diese Woche|-|Optionen…|Beim Anmelden starten|Ordner des Protokolls öffnen|-|Beenden"
+    "Jetzt fragen|Heute|Diese Woche|-|30 Minuten Pause|Eine Stunde Pause|Pause bis morgen|-|Optionen…|Beim Anmelden starten|Ordner des Protokolls öffnen|-|Beenden"
   keys h
   wait_window "VEK-Übersicht" || fail "Heute opened no summary window"
   expect_rows "German: today's rows" "VEK-Übersicht" today Unbeantwortet "VEK lief nicht"

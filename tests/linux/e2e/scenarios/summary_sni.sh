@@ -57,7 +57,7 @@ scenario() {
   vek_start
   new_item
   if wait_until "$CHECK_WAIT" menu_shows "$ITEM" \
-    "_Ask now|_Today|This _week|-|O_ptions…|_Start at log-in|_Open the log's folder|-|_Quit" items; then
+    "_Ask now|_Today|This _week|-|Pause for _30 minutes|Pause for an _hour|Pause until to_morrow|-|O_ptions…|_Start at log-in|_Open the log's folder|-|_Quit" items; then
     pass "items, with their accelerators"
   else
     miss "items: got '$CHECK_SEEN'"

@@ -56,7 +56,7 @@ scenario() {
   vek_start
 
   open_menu
-  expect_eq "items" "$(mval items)" "Ask now|Today|This week|-|Options…|Start at log-in|Open the log's folder|-|Quit"
+  expect_eq "items" "$(mval items)" "Ask now|Today|This week|-|Pause for 30 minutes|Pause for an hour|Pause until tomorrow|-|Options…|Start at log-in|Open the log's folder|-|Quit"
   expect_eq "Start at log-in unchecked" "$(mval 'Start at log-in.checked')" 0
   expect_eq "Ask now live" "$(mval 'Ask now.enabled')" 1
   expect_eq "Quit live" "$(mval 'Quit.enabled')" 1
@@ -100,7 +100,7 @@ scenario() {
 
   vek_start LC_ALL=de_DE.UTF-8
   open_menu
-  expect_eq "German items" "$(mval items)" "Jetzt fragen|Heute|Diese Woche|-|Optionen…|Beim Anmelden starten|Ordner des Protokolls öffnen|-|Beenden"
+  expect_eq "German items" "$(mval items)" "Jetzt fragen|Heute|Diese Woche|-|30 Minuten Pause|Eine Stunde Pause|Pause bis morgen|-|Optionen…|Beim Anmelden starten|Ordner des Protokolls öffnen|-|Beenden"
   menu_shot tray-menu-de
   keys a
   wait_until "$CHECK_WAIT" entry_is on && pass "Beim Anmelden starten writes the entry" ||
