@@ -8,6 +8,7 @@
 #define IDI_STOPWATCH_BUSY   103  // tray icon while a prompt is open
 #define IDM_TRAY             104  // the tray icon's menu (a right click)
 #define IDD_OPTIONS          105  // the options dialog
+#define IDD_SUMMARY          106  // the summary window of today or this week
 
 // Items of the tray menu.
 #define IDM_ASK_NOW          300
@@ -15,6 +16,8 @@
 #define IDM_OPEN_FOLDER      302
 #define IDM_QUIT             303
 #define IDM_OPTIONS          304
+#define IDM_TODAY            305  // the summary window on today
+#define IDM_THIS_WEEK        306  // the same window on this week
 
 #define IDC_LOG_THIS         1    // default button: Enter
 #define IDC_DONT_LOG         2    // cancel button: Esc
@@ -31,6 +34,13 @@
 #define IDC_BROWSE           1014
 #define IDC_LOG_FILE_MSG     1015
 #define IDC_AUTOSTART        1016
+
+// Controls of the summary window.
+#define IDC_SUM_TODAY        1020 // radio buttons: the range shown
+#define IDC_SUM_WEEK         1021
+#define IDC_SUM_LIST         1022 // list view: answer, time, share
+#define IDC_SUM_TRACKED      1023 // the tracked time below the list, or why there is none
+#define IDC_SUM_REPORT       1025 // "Open report": vek-report's page
 
 // Texts of the tray notices, one string table per language.
 #define IDS_WAITING          200  // tooltip while records wait: "%d"
@@ -49,3 +59,15 @@
 #define IDS_NO_FILE_NAME     223
 #define IDS_FOLDER_GONE      224
 #define IDS_LOG_FILE_TITLE   225  // title of the file chooser
+#define IDS_SUM_ANSWER       230  // the summary's column heads
+#define IDS_SUM_TIME         231
+#define IDS_SUM_SHARE        232
+#define IDS_SUM_UNANSWERED   233  // its rows without an answer
+#define IDS_SUM_NOT_RUNNING  234
+#define IDS_SUM_TRACKED      235  // below the list: "%s", the time
+#define IDS_SUM_NO_LOG       236  // instead of rows
+#define IDS_SUM_CANNOT_READ  237
+#define IDS_REPORT_TITLE     238  // message box about the report page
+#define IDS_REPORT_MISSING   239  // vek-report.exe is not beside VEK.EXE: "%s"
+#define IDS_REPORT_FAILED    240  // it ran and wrote no page: exit status "%s"
+#define IDS_REPORT_NOT_OPENED 241 // no program for the page: its path "%s"

@@ -11,6 +11,7 @@
 #include "prompt_scheduler.h"
 #include "resource.h"
 #include "settings_file.h"
+#include "summary_window.h"
 #include "tick_length.h"
 #include "tray_icon.h"
 #include "tray_menu.h"
@@ -169,6 +170,7 @@ void RunMessageLoop() {
   for (;;) {
     BOOL result = GetMessageA(&message, nullptr, 0, 0);
     if (result == 0 || result == -1) return;
+    if (SummaryWindow::TakeMessage(&message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

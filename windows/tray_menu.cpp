@@ -5,6 +5,7 @@
 #include "options_dialog.h"
 #include "platform.h"
 #include "resource.h"
+#include "summary_window.h"
 
 namespace TrayMenu {
 namespace {
@@ -99,6 +100,10 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
   Enable(menu, IDM_ASK_NOW, !scheduler.PromptOpen());
   Enable(menu, IDM_QUIT, !scheduler.PromptOpen());
   Enable(menu, IDM_OPTIONS, !scheduler.PromptOpen());
+  // The prompt's own message loop would leave a summary opened now
+  // without its keyboard (Tab, Enter, Esc) until the prompt closes.
+  Enable(menu, IDM_TODAY, !scheduler.PromptOpen());
+  Enable(menu, IDM_THIS_WEEK, !scheduler.PromptOpen());
   Enable(menu, IDM_OPEN_FOLDER, LogFolder(scheduler, folder, sizeof folder));
   const bool startsAtLogIn = StartsAtLogIn();
   CheckMenuItem(menu, IDM_START_AT_LOGIN,
@@ -119,6 +124,8 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
 
   switch (picked) {
     case IDM_ASK_NOW: scheduler.Ask(PromptOrigin::OnRequest); break;
+    case IDM_TODAY: SummaryWindow::Show(instance, Summary::Span::Today, scheduler); break;
+    case IDM_THIS_WEEK: SummaryWindow::Show(instance, Summary::Span::ThisWeek, scheduler); break;
     case IDM_START_AT_LOGIN: SetStartAtLogIn(!startsAtLogIn); break;
     case IDM_OPEN_FOLDER: OpenLogFolder(scheduler, owner); break;
     case IDM_QUIT: scheduler.Quit(); break;

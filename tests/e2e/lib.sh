@@ -29,9 +29,11 @@ e2e_wine_env() {
 # virtual desktop at the Xvfb screen size (a taskbar with a tray, real
 # window management, no 2 s stalls on hiding windows), the fonts the
 # dialogs are measured in, and a stand-in web browser that records what it
-# is asked to open; a crash ends the crashed program at once with a
-# backtrace on its error output instead of waiting in a crash dialog. Also
-# builds the bell counter when the X headers exist.
+# is asked to open (also a page: .html is assigned to the browser, as on
+# Windows; Wine leaves it unassigned without its own HTML engine); a crash
+# ends the crashed program at once with a backtrace on its error output
+# instead of waiting in a crash dialog. Also builds the bell counter when
+# the X headers exist.
 e2e_make_template() {
   local tpl=$E2E_WORK/template
   e2e_wine_env
@@ -51,6 +53,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CLASSES_ROOT\.html]
+@="htmlfile"
 EOF
   wine regedit /S "$(winepath_of "$tpl/settings.reg")" >>"$tpl/wineboot.log" 2>&1
   wineserver -w

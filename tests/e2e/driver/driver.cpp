@@ -61,7 +61,23 @@
 //                               (separators read as "-")
 //   wait-no-menu KEY MS         until no pop-up menu shows
 //   enum KEY                    every top-level window and its children
+//   summaries KEY               number of visible summary windows
+//   wait-summary KEY MS [ID]    until the summary window shows with its
+//                               controls (and radio button ID checked); then
+//                               as `summary`
+//   summary KEY                 the summary window: caption, rect, the
+//                               controls' texts, checks and tab stops, the
+//                               focus, the list's style, column heads and
+//                               rows (KEY.row.N = answer|time|share, read
+//                               with the list view's own messages)
+//   wait-focus KEY ID MS        until control ID of the summary has the focus
+//   wait-no-summary KEY MS      until no summary window shows
+//   click-summary ID            real left click on a control of the summary
+//   wait-dialog KEY MS TITLE    until a dialog window titled TITLE shows;
+//                               KEY.rect, KEY.text (its static texts, "|")
+//   wait-no-dialog KEY MS TITLE until no dialog titled TITLE shows
 #include <windows.h>
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <fcntl.h>
@@ -391,6 +407,7 @@ WORD KeyCode(const std::string& name) {
       {"BACK", VK_BACK}, {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"TAB", VK_TAB},
       {"SPACE", VK_SPACE}, {"DOWN", VK_DOWN}, {"UP", VK_UP}, {"END", VK_END},
       {"HOME", VK_HOME}, {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"DELETE", VK_DELETE},
+      {"F4", VK_F4},
   };
   for (const auto& k : kKeys)
     if (name == k.name) return k.vk;
@@ -626,6 +643,147 @@ int CountProcesses(const std::string& exeName) {
   return n;
 }
 
+// ---------------------------------------------------------------- the summary
+
+const int kSummaryIds[] = {IDC_SUM_TODAY, IDC_SUM_WEEK, IDC_SUM_LIST, IDC_SUM_TRACKED,
+                           IDC_SUM_REPORT, IDCANCEL};
+
+bool IsSummary(HWND hwnd) {
+  if (ClassOf(hwnd) != kPromptClass || !IsWindowVisible(hwnd)) return false;
+  for (int id : kSummaryIds)
+    if (!GetDlgItem(hwnd, id)) return false;
+  return ClassOf(GetDlgItem(hwnd, IDC_SUM_LIST)) == "SysListView32";
+}
+
+BOOL CALLBACK CollectSummary(HWND hwnd, LPARAM lp) {
+  if (IsSummary(hwnd)) ((std::vector<HWND>*)lp)->push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> VisibleSummaries() {
+  std::vector<HWND> found;
+  EnumWindows(CollectSummary, (LPARAM)&found);
+  return found;
+}
+
+HWND CurrentSummary() {
+  std::vector<HWND> found = VisibleSummaries();
+  return found.empty() ? nullptr : found[0];
+}
+
+// The list view's messages take pointers to structures and buffers in the
+// list's own process: they are placed there, and read back from there.
+class RemoteBuffer {
+ public:
+  explicit RemoteBuffer(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process_) Fail("cannot open the program's process");
+    base_ = (char*)VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!base_) Fail("cannot place a buffer in the program's process");
+  }
+  ~RemoteBuffer() {
+    VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
+    CloseHandle(process_);
+  }
+  static const size_t kSize = 8192;
+  static const size_t kTextAt = 1024;  // structures before, text after
+  static const int kTextChars = (int)((kSize - kTextAt) / sizeof(wchar_t));
+  char* At(size_t offset) const { return base_ + offset; }
+  void Write(size_t offset, const void* data, size_t size) {
+    if (!WriteProcessMemory(process_, base_ + offset, data, size, nullptr)) Fail("WriteProcessMemory failed");
+  }
+  void Read(size_t offset, void* data, size_t size) {
+    if (!ReadProcessMemory(process_, base_ + offset, data, size, nullptr)) Fail("ReadProcessMemory failed");
+  }
+  std::wstring Text() {
+    std::vector<wchar_t> text(kTextChars + 1, L'\0');
+    Read(kTextAt, text.data(), kTextChars * sizeof(wchar_t));
+    return std::wstring(text.data());
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  char* base_ = nullptr;
+};
+
+std::wstring ListCell(RemoteBuffer& remote, HWND list, int row, int column) {
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.pszText = (LPWSTR)remote.At(RemoteBuffer::kTextAt);
+  item.cchTextMax = RemoteBuffer::kTextChars;
+  wchar_t none = L'\0';
+  remote.Write(RemoteBuffer::kTextAt, &none, sizeof none);
+  remote.Write(0, &item, sizeof item);
+  SendTimeout(list, LVM_GETITEMTEXTW, row, (LPARAM)remote.At(0));
+  return remote.Text();
+}
+
+std::wstring ColumnHead(RemoteBuffer& remote, HWND list, int column, bool* exists) {
+  LVCOLUMNW head = {};
+  head.mask = LVCF_TEXT;
+  head.pszText = (LPWSTR)remote.At(RemoteBuffer::kTextAt);
+  head.cchTextMax = RemoteBuffer::kTextChars;
+  remote.Write(0, &head, sizeof head);
+  *exists = SendTimeout(list, LVM_GETCOLUMNW, column, (LPARAM)remote.At(0)) != 0;
+  return *exists ? remote.Text() : std::wstring();
+}
+
+// The control with the keyboard focus in the window's thread, by its id.
+std::string SummaryFocus(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) return "none";
+  if (info.hwndFocus == window) return "dialog";
+  if (GetParent(info.hwndFocus) == window) return std::to_string(GetDlgCtrlID(info.hwndFocus));
+  return "other:" + ClassOf(info.hwndFocus);
+}
+
+void DumpSummary(const std::string& key, HWND window) {
+  wchar_t title[256] = L"";
+  GetWindowTextW(window, title, 256);
+  Put(key + ".caption", Utf8(title));
+  RECT r;
+  GetWindowRect(window, &r);
+  Put(key + ".rect", RectText(r));
+  Put(key + ".foreground", GetForegroundWindow() == window ? 1 : 0);
+  Put(key + ".owner", GetWindow(window, GW_OWNER) ? 1 : 0);
+  Put(key + ".exstyle", Hex(GetWindowLongA(window, GWL_EXSTYLE)));
+  for (int id : kSummaryIds) {
+    HWND ctl = GetDlgItem(window, id);
+    std::string k = key + ".ctl." + std::to_string(id);
+    Put(k + ".text", Utf8(TextOf(ctl)));
+    Put(k + ".style", Hex(GetWindowLongA(ctl, GWL_STYLE)));
+    Put(k + ".visible", IsWindowVisible(ctl) ? 1 : 0);
+    Put(k + ".enabled", IsWindowEnabled(ctl) ? 1 : 0);
+    if (id == IDC_SUM_TODAY || id == IDC_SUM_WEEK) Put(k + ".checked", SendTimeout(ctl, BM_GETCHECK, 0, 0));
+  }
+  // What a screen reader names the list by: the label just before it.
+  HWND list = GetDlgItem(window, IDC_SUM_LIST);
+  HWND label = GetWindow(list, GW_HWNDPREV);
+  Put(key + ".list.label", label ? Utf8(TextOf(label)) : std::string());
+  Put(key + ".focus", SummaryFocus(window));
+  RemoteBuffer remote(list);
+  std::string heads;
+  for (int column = 0; column < 8; ++column) {
+    bool exists = false;
+    std::wstring head = ColumnHead(remote, list, column, &exists);
+    if (!exists) break;
+    heads += (column ? "|" : "") + Utf8(head);
+  }
+  Put(key + ".list.columns", heads);
+  int count = (int)SendTimeout(list, LVM_GETITEMCOUNT, 0, 0);
+  Put(key + ".list.count", count);
+  Put(key + ".list.selected", (long long)SendTimeout(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
+  for (int row = 0; row < count; ++row) {
+    std::string text;
+    for (int column = 0; column < 3; ++column)
+      text += (column ? "|" : "") + Utf8(ListCell(remote, list, row, column));
+    Put(key + ".row." + std::to_string(row), text);
+  }
+}
+
 std::vector<std::string> Split(const std::string& line, size_t maxParts) {
   std::vector<std::string> parts;
   size_t pos = 0;
@@ -763,6 +921,7 @@ void Run(const std::string& line) {
       WORD modifier = 0;
       if (name.compare(0, 6, "SHIFT+") == 0) modifier = VK_SHIFT, name = name.substr(6);
       if (name.compare(0, 5, "CTRL+") == 0) modifier = VK_CONTROL, name = name.substr(5);
+      if (name.compare(0, 4, "ALT+") == 0) modifier = VK_MENU, name = name.substr(4);
       PressKey(KeyCode(name), modifier);
     }
   } else if (cmd == "clip" || cmd == "clip-times") {
@@ -860,6 +1019,77 @@ void Run(const std::string& line) {
   } else if (cmd == "font") {
     Need(a, 2, "font KEY");
     DumpFontUnits(a[1]);
+  } else if (cmd == "summaries") {
+    Need(a, 2, "summaries KEY");
+    Put(a[1], (long long)VisibleSummaries().size());
+  } else if (cmd == "wait-summary") {
+    a = Split(line, 4);
+    Need(a, 3, "wait-summary KEY MS [ID]");
+    int checked = a.size() > 3 ? Int(a[3]) : 0;
+    HWND window = nullptr;
+    // The list is filled in the same message as the button is checked.
+    auto shows = [&] {
+      window = CurrentSummary();
+      if (!window) return false;
+      return checked == 0 || SendTimeout(GetDlgItem(window, checked), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    bool ok = WaitFor(Int(a[2]), shows);
+    if (window) DumpSummary(a[1], window);
+    if (!ok) Fail(a[1] + (window ? ": the summary does not show that range" : ": no summary window"));
+    Put(a[1], 1);
+  } else if (cmd == "summary") {
+    Need(a, 2, "summary KEY");
+    HWND window = CurrentSummary();
+    if (!window) Fail("no summary window");
+    DumpSummary(a[1], window);
+  } else if (cmd == "wait-focus") {
+    a = Split(line, 4);
+    Need(a, 4, "wait-focus KEY ID MS");
+    HWND window = CurrentSummary();
+    if (!window) Fail("no summary window");
+    std::string want = a[2];
+    bool ok = WaitFor(Int(a[3]), [&] { return SummaryFocus(window) == want; });
+    Put(a[1], SummaryFocus(window));
+    if (!ok) Fail(a[1] + ": the focus stays away from " + want);
+  } else if (cmd == "click-summary") {
+    Need(a, 2, "click-summary ID");
+    HWND window = CurrentSummary();
+    if (!window) Fail("no summary window");
+    HWND ctl = GetDlgItem(window, Int(a[1]));
+    if (!ctl) Fail("no control " + a[1] + " in the summary");
+    RECT r;
+    GetWindowRect(ctl, &r);
+    // The left part: a radio button's circle and text.
+    ClickAt(r.left + 8, (r.top + r.bottom) / 2);
+  } else if (cmd == "wait-no-summary") {
+    Need(a, 3, "wait-no-summary KEY MS");
+    if (!WaitFor(Int(a[2]), [] { return VisibleSummaries().empty(); })) Fail(a[1] + ": the summary stays open");
+    Put(a[1], 0);
+  } else if (cmd == "wait-dialog" || cmd == "wait-no-dialog") {
+    a = Split(line, 4);
+    Need(a, 4, cmd + " KEY MS TITLE");
+    const std::wstring title = Wide(a[3]);
+    HWND dialog = nullptr;
+    auto shows = [&] {
+      dialog = nullptr;
+      while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", title.c_str())))
+        if (IsWindowVisible(dialog)) return true;
+      return false;
+    };
+    if (cmd == "wait-no-dialog") {
+      if (!WaitFor(Int(a[2]), [&] { return !shows(); })) Fail(a[1] + ": the dialog " + a[3] + " stays");
+      Put(a[1], 0);
+      return;
+    }
+    if (!WaitFor(Int(a[2]), shows)) Fail(a[1] + ": no dialog " + a[3]);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    Put(a[1], 1);
+    Put(a[1] + ".rect", RectText(r));
+    std::string texts;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (ClassOf(c) == "Static") texts += (texts.empty() ? "" : "|") + Utf8(TextOf(c));
+    Put(a[1] + ".text", texts);
   } else if (cmd == "enum") {
     Need(a, 2, "enum KEY");
     EnumState s = {a[1], 0};
