@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "settings_file.h"
 #include "test_support.h"
 #include "text.h"
+#include "time_zone.h"
 
 using test_support::ReadBytes;
 using test_support::UtcSeconds;
@@ -840,6 +842,9 @@ TEST_F(PromptSchedulerTest, TheFirstTickAsksOnlyInsideTheWorkingTime) {
       {"unreadable hours: all day", Hours("8-6pm", "Mon-Fri"), UtcSeconds(2026, 1, 12, 20, 0, 0), true,
        {"ReportSettingProblem 1 8-6pm"}},
   };
+  std::string error;
+  const std::unique_ptr<TimeZone::Zone> berlin = TimeZone::MakeZone(test_support::kBerlin, &error);
+  ASSERT_TRUE(berlin) << error;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(log_.c_str());
@@ -848,6 +853,9 @@ TEST_F(PromptSchedulerTest, TheFirstTickAsksOnlyInsideTheWorkingTime) {
     clock_.now = c.at;
     test_support::WriteBytes(ini_, Ini(c.settings + Marks(c.at - 7200, 0)));
     PromptScheduler scheduler(frontEnd_, clock_, settings_, AsciiCompareNoCase);
+    // The rule itself: Windows' runtime reads only the names and offsets of
+    // TZ and takes its own dates for the changes.
+    scheduler.UseZone(*berlin);
     scheduler.Start(log_.c_str());
     EXPECT_EQ(frontEnd_.prompts, c.asks ? 1 : 0);
     Calls told;
