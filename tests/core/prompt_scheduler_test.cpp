@@ -1186,3 +1186,31 @@ TEST_F(PromptSchedulerTest, HotkeyAndAwayLimitComeFromTheSettings) {
               c.told);
   }
 }
+
+// Markers take the answers' road when the log is out of reach: they wait,
+// are counted in the tooltip, and go in in order once it is back.
+TEST_F(PromptSchedulerTest, MarkersWaitForTheLogLikeAnswers) {
+  const std::string folder = dir_.File("diary");
+  const std::string log = folder + "/VEK.LOG";
+  StartWith(Ini("LogFile=" + log + "\r\n" + Marks(T - 60, T - 60)));
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+  clock_.now = T + 200;
+  scheduler_.OnAway(T + 100, PromptScheduler::AwayCause::Locked);
+  clock_.now = T + 250;
+  scheduler_.OnReturn();  // within the interval: the away marker alone
+  clock_.now = T + 300;
+  scheduler_.Pause(Pause::Length::HalfHour);
+  clock_.now = T + 600;
+  scheduler_.Resume();
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 3);
+  EXPECT_NE(std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ShowWaitingRecords 3"),
+            frontEnd_.calls.end());
+  std::filesystem::create_directory(folder);
+  clock_.now = T + 660;
+  scheduler_.Tick();  // asks: the pause ended, and its answer ends the paused stretch
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 0);
+  EXPECT_EQ(ReadBytes(log), StampLine(T + 30, "\tMail\r\n") + StampLine(T + 100, kAwayMarker.c_str()) +
+                                StampLine(T + 300, kPausedMarker.c_str()) +
+                                StampLine(T + 660 + kPromptSeconds, "\tMail\r\n"));
+}
