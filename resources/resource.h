@@ -9,6 +9,7 @@
 #define IDM_TRAY             104  // the tray icon's menu (a right click)
 #define IDD_OPTIONS          105  // the options dialog
 #define IDD_SUMMARY          106  // the summary window of today or this week
+#define IDI_STOPWATCH_PAUSED 107  // tray icon while paused or outside the working time
 
 // Items of the tray menu.
 #define IDM_ASK_NOW          300
@@ -18,6 +19,10 @@
 #define IDM_OPTIONS          304
 #define IDM_TODAY            305  // the summary window on today
 #define IDM_THIS_WEEK        306  // the same window on this week
+#define IDM_PAUSE_HALF_HOUR  307  // the pause items, in Pause::Length's order
+#define IDM_PAUSE_HOUR       308
+#define IDM_PAUSE_TOMORROW   309
+#define IDM_RESUME           310  // instead of them while paused
 
 #define IDC_LOG_THIS         1    // default button: Enter
 #define IDC_DONT_LOG         2    // cancel button: Esc
@@ -25,6 +30,8 @@
 #define IDC_HOME_LINK        1001 // blue host name, opens the home page
 #define IDC_LOGO             1002 // clickable logo, opens the home page
 #define IDC_ANSWER           1003 // drop-down combo box with the recent answers
+#define IDC_AWAY             1004 // on return: "Away since 12:03 (1:07)"
+#define IDC_NOT_AWAY         1005 // on return: the "I was not away" check box
 
 // Controls of the options dialog; each message sits below its field.
 #define IDC_MINUTES          1010
@@ -45,6 +52,13 @@
 // Texts of the tray notices, one string table per language.
 #define IDS_WAITING          200  // tooltip while records wait: "%d"
 #define IDS_STATUS           203  // tooltip after an answer: answer, "HH:MM", "H:MM"
+#define IDS_PAUSED           204  // tooltip line while paused: "HH:MM"
+#define IDS_AWAY_SINCE       205  // the returning prompt's line: "HH:MM", "H:MM"
+#define IDS_SETTING_TROUBLE  206  // notice title for a setting VEK cannot use
+#define IDS_BAD_WORK_DAYS    250  // one per FrontEnd::SettingProblem, in its order: "%s"
+#define IDS_BAD_WORK_HOURS   251
+#define IDS_BAD_HOTKEY       252
+#define IDS_HOTKEY_TAKEN     253
 #define IDS_LOG_TROUBLE      201  // notice title
 #define IDS_LOG_WAITS        202  // notice: the records wait, then the log's path
 #define IDS_FOLDER_MISSING   210  // why, one per ActivityLog::Problem

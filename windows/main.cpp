@@ -1,6 +1,7 @@
 // Program entry: one copy only, a hidden window for the tray and the system's
 // messages, the minute tick, and the message loop until "Stop".
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include "file_places.h"
 #include "front_end.h"
@@ -21,6 +22,15 @@ namespace {
 HINSTANCE g_instance = nullptr;
 HWND g_mainWindow = nullptr;
 UINT_PTR g_tickTimer = 0;
+// Only while the user is away for want of input: a check every second
+// whether input came back, so the return is seen at once.
+UINT_PTR g_returnTimer = 0;
+DWORD g_awayInput = 0;  // GetLastInputInfo's moment when the user went away
+constexpr UINT kReturnCheckMs = 1000;
+constexpr int kHotkeyId = 1;
+// Posted to the main window: the user is back (unlock, wake). Served from the
+// queue, since a prompt must not open inside the system's notification.
+constexpr UINT kReturnMessage = WM_APP + 2;
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
 
@@ -34,6 +44,7 @@ class WindowsFrontEnd : public FrontEnd {
   void RetryTrayAdd() override { TrayIcon::RetryTrayAdd(); }
   void ShowBusyIcon() override { TrayIcon::ShowBusyIcon(); }
   void ShowNormalIcon() override { TrayIcon::ShowNormalIcon(); }
+  void ShowPausedIcon() override { TrayIcon::ShowPausedIcon(); }
   void Beep() override { SystemBeep(); }
   void StopTick() override { KillTimer(nullptr, g_tickTimer); }
   // A failed restart leaves no tick until a prompt on request restarts it.
@@ -44,6 +55,7 @@ class WindowsFrontEnd : public FrontEnd {
   void ReportLogProblem(const char* logPath, ActivityLog::Problem problem) override;
   void ShowWaitingRecords(int count) override;
   void ShowStatus(const StatusLine& status) override;
+  void ReportSettingProblem(SettingProblem problem, const char* value) override;
 
  private:
   void ShowTip();
@@ -86,6 +98,18 @@ void WindowsFrontEnd::ReportLogProblem(const char* logPath, ActivityLog::Problem
   TrayIcon::ShowNotice(title, text);
 }
 
+void WindowsFrontEnd::ReportSettingProblem(SettingProblem problem, const char* value) {
+  static_assert(IDS_HOTKEY_TAKEN - IDS_BAD_WORK_DAYS ==
+                    static_cast<int>(FrontEnd::SettingProblem::HotkeyTaken),
+                "one text per SettingProblem, in its order");
+  char title[64], format[128], text[1024];  // wsprintfA writes at most 1024
+  LoadText(IDS_SETTING_TROUBLE, title, sizeof title);
+  LoadText(IDS_BAD_WORK_DAYS + static_cast<UINT>(problem), format, sizeof format);
+  // The value is the user's text: passed as an argument, never as a format.
+  wsprintfA(text, format, value);
+  TrayIcon::ShowNotice(title, text);
+}
+
 void WindowsFrontEnd::ShowWaitingRecords(int count) {
   waiting_ = count;
   ShowTip();
@@ -97,7 +121,7 @@ void WindowsFrontEnd::ShowStatus(const StatusLine& status) {
 }
 
 // "VEK" until an answer, then the answer, since when and today's time; the
-// count of waiting records on a line below.
+// end of a pause and the count of waiting records on lines below.
 void WindowsFrontEnd::ShowTip() {
   char format[64], waits[128], tip[1024];  // wsprintfA writes at most 1024
   tip[0] = '\0';
@@ -105,6 +129,12 @@ void WindowsFrontEnd::ShowTip() {
     LoadText(IDS_STATUS, format, sizeof format);
     // The answer is the user's text: passed as an argument, never as a format.
     if (format[0] != '\0') wsprintfA(tip, format, status_.answer, status_.since, status_.today);
+  }
+  LoadText(IDS_PAUSED, format, sizeof format);
+  if (status_.pausedUntil[0] != '\0' && format[0] != '\0') {
+    wsprintfA(waits, format, status_.pausedUntil);
+    lstrcatA(tip, tip[0] != '\0' ? "\n" : "VEK: ");
+    lstrcatA(tip, waits);
   }
   LoadText(IDS_WAITING, format, sizeof format);
   if (waiting_ > 0 && format[0] != '\0') {
@@ -116,7 +146,94 @@ void WindowsFrontEnd::ShowTip() {
   TrayIcon::ShowTip(tip);
 }
 
-void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { g_scheduler->Tick(); }
+// Milliseconds since the last input, and its moment.
+DWORD IdleMs(DWORD* moment) {
+  LASTINPUTINFO info;
+  info.cbSize = sizeof info;
+  if (!GetLastInputInfo(&info)) return 0;
+  *moment = info.dwTime;
+  return GetTickCount() - info.dwTime;
+}
+
+void StopReturnCheck() {
+  if (g_returnTimer != 0) KillTimer(nullptr, g_returnTimer);
+  g_returnTimer = 0;
+}
+
+// Input since the user went away: they are back.
+void CALLBACK OnReturnCheck(HWND, UINT, UINT_PTR, DWORD) {
+  DWORD moment = 0;
+  IdleMs(&moment);
+  if (g_scheduler->Away() && moment == g_awayInput) return;
+  StopReturnCheck();
+  g_scheduler->OnReturn();
+}
+
+// No input for the set time: away since the last input.
+void CheckInput() {
+  const Timestamp after = g_scheduler->AwayAfter();
+  if (after <= 0 || g_scheduler->Away()) return;
+  DWORD moment = 0;
+  const Timestamp idle = IdleMs(&moment) / 1000;
+  if (idle < after) return;
+  g_scheduler->OnAway(SystemNow() - idle, PromptScheduler::AwayCause::NoInput);
+  g_awayInput = moment;
+  if (g_returnTimer == 0) g_returnTimer = SetTimer(nullptr, 0, kReturnCheckMs, OnReturnCheck);
+}
+
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+  CheckInput();
+  g_scheduler->Tick();
+}
+
+// Lock and sleep make the user away; unlock and wake bring them back.
+void OnAwayBySystem(PromptScheduler::AwayCause cause) {
+  // Input at the lock screen is no return.
+  StopReturnCheck();
+  g_scheduler->OnAway(SystemNow(), cause);
+}
+
+// The hotkey setting as RegisterHotKey's codes; false without one.
+bool HotkeyCodes(const Hotkey::Combination& combination, UINT* modifiers, UINT* key) {
+  using Hotkey::Key;
+  // Space to PrintScreen, in Hotkey::Key's order.
+  static const BYTE kNamed[] = {VK_SPACE, VK_RETURN, VK_TAB,  VK_ESCAPE, VK_BACK, VK_INSERT,
+                                VK_DELETE, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_UP,
+                                VK_DOWN,  VK_LEFT,   VK_RIGHT, VK_PAUSE, VK_SNAPSHOT};
+  static_assert(sizeof kNamed == static_cast<int>(Key::PrintScreen) - static_cast<int>(Key::Space) + 1,
+                "one code per named key");
+  const int k = static_cast<int>(combination.key);
+  if (combination.key == Key::None) return false;
+  if (combination.key <= Key::Z) {
+    *key = 'A' + (k - static_cast<int>(Key::A));
+  } else if (combination.key <= Key::Digit9) {
+    *key = '0' + (k - static_cast<int>(Key::Digit0));
+  } else if (combination.key <= Key::F24) {
+    *key = VK_F1 + (k - static_cast<int>(Key::F1));
+  } else {
+    *key = kNamed[k - static_cast<int>(Key::Space)];
+  }
+  const unsigned m = combination.modifiers;
+  *modifiers = ((m & Hotkey::kCtrl) ? MOD_CONTROL : 0) | ((m & Hotkey::kAlt) ? MOD_ALT : 0) |
+               ((m & Hotkey::kShift) ? MOD_SHIFT : 0) | ((m & Hotkey::kWin) ? MOD_WIN : 0);
+  return true;
+}
+
+// The hotkey, if set; one another program holds is told once, and VEK runs
+// on without it.
+void RegisterOwnHotkey(HWND window) {
+  const Hotkey::Combination combination = g_scheduler->HotkeyCombination();
+  UINT modifiers = 0, key = 0;
+  if (!HotkeyCodes(combination, &modifiers, &key)) return;
+  // Held down, the key asks once. Systems before MOD_NOREPEAT refuse it.
+  if (RegisterHotKey(window, kHotkeyId, modifiers | MOD_NOREPEAT, key)) return;
+  if (GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED &&
+      RegisterHotKey(window, kHotkeyId, modifiers, key)) {
+    return;
+  }
+  g_frontEnd.ReportSettingProblem(FrontEnd::SettingProblem::HotkeyTaken,
+                                  Hotkey::Format(combination).c_str());
+}
 
 void ShowStartupProblem(const char* text) {
   MessageBoxA(nullptr, text, "VEK", MB_OK | MB_ICONINFORMATION);
@@ -137,6 +254,22 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_ENDSESSION:
       g_scheduler->OnSessionEnd();
+      return 0;
+    case WM_HOTKEY:
+      g_scheduler->Ask(PromptOrigin::OnRequest);
+      return 0;
+    case WM_WTSSESSION_CHANGE:
+      if (wParam == WTS_SESSION_LOCK) OnAwayBySystem(PromptScheduler::AwayCause::Locked);
+      if (wParam == WTS_SESSION_UNLOCK) PostMessageA(window, kReturnMessage, 0, 0);
+      return 0;
+    case WM_POWERBROADCAST:
+      if (wParam == PBT_APMSUSPEND) OnAwayBySystem(PromptScheduler::AwayCause::Asleep);
+      if (wParam == PBT_APMRESUMESUSPEND || wParam == PBT_APMRESUMEAUTOMATIC) {
+        PostMessageA(window, kReturnMessage, 0, 0);
+      }
+      return TRUE;
+    case kReturnMessage:
+      g_scheduler->OnReturn();
       return 0;
     case kTrayCallbackMessage:
       // The last argument is the mouse message; the first (the icon id, or 0
@@ -188,7 +321,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   g_instance = instance;
   HICON normalIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH));
   HICON busyIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH_BUSY));
-  TrayIcon::UseIcons(normalIcon, busyIcon);
+  HICON pausedIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH_PAUSED));
+  TrayIcon::UseIcons(normalIcon, busyIcon, pausedIcon);
 
   LogRecord::InitTimeZone();
   char executable[kPathSize];
@@ -207,12 +341,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } else {
     lstrcpynA(g_defaultLogPath, files.defaultLogPath, sizeof g_defaultLogPath);
     scheduler.Start(files.defaultLogPath);
+    if (g_mainWindow != nullptr) {
+      RegisterOwnHotkey(g_mainWindow);
+      WTSRegisterSessionNotification(g_mainWindow, NOTIFY_FOR_THIS_SESSION);
+    }
     RunMessageLoop();
+    StopReturnCheck();
   }
 
   if (g_tickTimer != 0) KillTimer(nullptr, g_tickTimer);
   if (g_mainWindow != nullptr) DestroyWindow(g_mainWindow);
   if (normalIcon != nullptr) DestroyIcon(normalIcon);
   if (busyIcon != nullptr) DestroyIcon(busyIcon);
+  if (pausedIcon != nullptr) DestroyIcon(pausedIcon);
   return 0;
 }

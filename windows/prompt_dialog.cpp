@@ -14,7 +14,9 @@ namespace {
 
 constexpr UINT_PTR kWakeTimerId = 1;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-const int kLiveControls[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, IDC_ANSWER};
+const int kLiveControls[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, IDC_ANSWER, IDC_NOT_AWAY};
+// Dialog units the returning prompt grows by for its away line and check box.
+constexpr int kReturnRows = 13;
 
 // One prompt at a time: what to show, whom to tell it came alive, whether
 // it has, and the user's choice.
@@ -32,8 +34,26 @@ void EnableAnswer(HWND dialog) {
   g_live = true;
 }
 
+// On the user's return: "Away since 12:03 (1:07)" and "I was not away"
+// below the buttons, the dialog taller by their row.
+void ShowAwayLine(HWND dialog) {
+  char format[64], line[128];  // wsprintfA writes at most 1024; the parts are short
+  if (LoadStringA(GetModuleHandleA(nullptr), IDS_AWAY_SINCE, format, sizeof format) <= 0) return;
+  wsprintfA(line, format, g_request->awaySince, g_request->awayFor);
+  SetDlgItemTextA(dialog, IDC_AWAY, line);
+  RECT grow = {0, 0, 0, kReturnRows};
+  MapDialogRect(dialog, &grow);
+  RECT window;
+  GetWindowRect(dialog, &window);
+  SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left,
+               window.bottom - window.top + grow.bottom, SWP_NOMOVE | SWP_NOZORDER);
+  ShowWindow(GetDlgItem(dialog, IDC_AWAY), SW_SHOWNA);
+  ShowWindow(GetDlgItem(dialog, IDC_NOT_AWAY), SW_SHOWNA);
+}
+
 BOOL OnInitDialog(HWND dialog) {
   HWND combo = GetDlgItem(dialog, IDC_ANSWER);
+  if (g_request->Returning()) ShowAwayLine(dialog);
   // The field fits a paste to its width a character at a time.
   SendMessageA(combo, CB_LIMITTEXT, static_cast<WPARAM>(g_request->fieldLimit), 0);
   for (int i = 0; i < g_request->recent.count; ++i) {
@@ -68,6 +88,8 @@ void Close(HWND dialog, PromptDecision::Action action) {
   if (action == PromptDecision::LogThis) {
     GetDlgItemTextA(dialog, IDC_ANSWER, g_decision.answer, sizeof g_decision.answer);
   }
+  // Hidden and unchecked unless the prompt is the returning one.
+  g_decision.notAway = IsDlgButtonChecked(dialog, IDC_NOT_AWAY) == BST_CHECKED;
   EndDialog(dialog, 1);
 }
 

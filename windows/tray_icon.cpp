@@ -17,6 +17,8 @@ constexpr UINT kNoticeMs = 30000;
 HWND g_window = nullptr;
 HICON g_normal = nullptr;
 HICON g_busy = nullptr;
+HICON g_paused = nullptr;
+HICON g_shown = nullptr;  // the look the icon has, or gets once added
 TrayRetryCounter g_retries;
 
 // Filled fresh for every call, so no field of an earlier call leaks in.
@@ -33,12 +35,13 @@ bool TryAdd() {
   NOTIFYICONDATAA data = Record(g_window);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallbackMessage;
-  data.hIcon = g_normal;
+  data.hIcon = g_shown;
   lstrcpynA(data.szTip, "VEK", 64);
   return Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
 }
 
 void ShowIcon(HICON icon) {
+  g_shown = icon;
   NOTIFYICONDATAA data = Record(g_window);
   data.uFlags = NIF_ICON;
   data.hIcon = icon;
@@ -47,9 +50,11 @@ void ShowIcon(HICON icon) {
 
 }  // namespace
 
-void UseIcons(HICON normal, HICON busy) {
+void UseIcons(HICON normal, HICON busy, HICON paused) {
   g_normal = normal;
   g_busy = busy;
+  g_paused = paused;
+  g_shown = normal;
 }
 
 void Add(HWND window) {
@@ -62,6 +67,8 @@ void RetryTrayAdd() { g_retries.Retry(TryAdd); }
 void ShowBusyIcon() { ShowIcon(g_busy); }
 
 void ShowNormalIcon() { ShowIcon(g_normal); }
+
+void ShowPausedIcon() { ShowIcon(g_paused); }
 
 void ShowTip(const char* text) {
   NOTIFYICONDATAA data = Record(g_window);

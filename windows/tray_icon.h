@@ -7,12 +7,13 @@
 namespace TrayIcon {
 
 // The icons to show, loaded once by the program entry.
-void UseIcons(HICON normal, HICON busy);
+void UseIcons(HICON normal, HICON busy, HICON paused);
 
 void Add(HWND window);
 void RetryTrayAdd();
 void ShowBusyIcon();
 void ShowNormalIcon();
+void ShowPausedIcon();
 // The tooltip ("VEK" unless records wait for the log).
 void ShowTip(const char* text);
 // A notice by the icon that does not take the focus.

@@ -105,6 +105,11 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
   Enable(menu, IDM_TODAY, !scheduler.PromptOpen());
   Enable(menu, IDM_THIS_WEEK, !scheduler.PromptOpen());
   Enable(menu, IDM_OPEN_FOLDER, LogFolder(scheduler, folder, sizeof folder));
+  // Pause items while not paused, Resume while paused.
+  const bool paused = scheduler.PausedUntil() != Pause::kNotPaused;
+  for (UINT id = IDM_PAUSE_HALF_HOUR; id <= IDM_RESUME; ++id) {
+    if ((id == IDM_RESUME) != paused) DeleteMenu(menu, id, MF_BYCOMMAND);
+  }
   const bool startsAtLogIn = StartsAtLogIn();
   CheckMenuItem(menu, IDM_START_AT_LOGIN,
                 MF_BYCOMMAND | (startsAtLogIn ? MF_CHECKED : MF_UNCHECKED));
@@ -126,6 +131,10 @@ void Show(HINSTANCE instance, HWND owner, PromptScheduler& scheduler,
     case IDM_ASK_NOW: scheduler.Ask(PromptOrigin::OnRequest); break;
     case IDM_TODAY: SummaryWindow::Show(instance, Summary::Span::Today, scheduler); break;
     case IDM_THIS_WEEK: SummaryWindow::Show(instance, Summary::Span::ThisWeek, scheduler); break;
+    case IDM_PAUSE_HALF_HOUR: scheduler.Pause(Pause::Length::HalfHour); break;
+    case IDM_PAUSE_HOUR: scheduler.Pause(Pause::Length::Hour); break;
+    case IDM_PAUSE_TOMORROW: scheduler.Pause(Pause::Length::UntilTomorrow); break;
+    case IDM_RESUME: scheduler.Resume(); break;
     case IDM_START_AT_LOGIN: SetStartAtLogIn(!startsAtLogIn); break;
     case IDM_OPEN_FOLDER: OpenLogFolder(scheduler, owner); break;
     case IDM_QUIT: scheduler.Quit(); break;

@@ -1,5 +1,5 @@
 // TrayMenu: the menu a right click on the tray icon opens (Ask now, Today,
-// This week, Options, Start at log-in, Open the log's folder, Quit). It
+// This week, the pause or Resume, Options, Start at log-in, Open the log's folder, Quit). It
 // shows and asks; what an item means for the diary (a prompt, the end of
 // the run) is the scheduler's, and the summary's numbers are the core's.
 #pragma once

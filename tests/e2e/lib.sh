@@ -499,7 +499,8 @@ answer_field() {  # MOMENT TEXT: what the log holds for an answer given then
 }
 
 # The whole log, byte for byte, from its records: "quit MOMENT" for a quit
-# marker, "answer LOW HIGH TEXT" for an answer given at a moment in
+# marker, "away LOW HIGH" and "paused LOW HIGH" for an away or pause marker
+# stamped in LOW..HIGH, "answer LOW HIGH TEXT" for an answer given at a moment in
 # LOW..HIGH (the stamp in the file picks the moment); LOG_HEAD, if set, is
 # what comes before them. Waits up to CHECK_WAIT seconds for the log to
 # hold them.
@@ -515,6 +516,15 @@ log_holds() {  # RECORD...: LOG_EXPECTED is what the log should hold now
     case $rec in
       quit\ *)
         expected+="$(stamp "${rec#quit }")"$'\t-quit-\r\n\r\n'
+        ;;
+      away\ * | paused\ *)
+        read -r text t0 t1 <<<"$rec"
+        got=${actual:${#expected}:24}
+        pick=$t0
+        for ((t = t0; t <= t1; t++)); do
+          [ "$(stamp "$t")" == "$got" ] && pick=$t
+        done
+        expected+="$(stamp "$pick")"$'\t'"-$text-"$'\r\n\r\n'
         ;;
       answer\ *)
         read -r _ t0 t1 text <<<"$rec"

@@ -128,11 +128,14 @@ struct Language {
   const char* dont_log;
   const char* stop;
   short logo_width;
+  const char* not_away;
 };
 
 const Language kLanguages[] = {
-    {"English", kEnglish, "&What are you doing now?", "&Log this", "&Don't log this", "&Stop", 21},
-    {"German", kGerman, "&Was machen Sie gerade?", "&Speichern", "&Ignorieren", "&Beenden", 20},
+    {"English", kEnglish, "&What are you doing now?", "&Log this", "&Don't log this", "&Stop", 21,
+     "&I was not away"},
+    {"German", kGerman, "&Was machen Sie gerade?", "&Speichern", "&Ignorieren", "&Beenden", 20,
+     "Ich war &nicht weg"},
 };
 
 // The table's order is the creation and tab order.
@@ -152,6 +155,10 @@ std::vector<Control> ExpectedControls(const Language& l) {
        child | SS_LEFT | SS_NOTIFY | WS_GROUP},
       {IDC_LOGO, Ordinal(kStaticClass), Ordinal(IDI_LOGO), 0, 44, l.logo_width, 20,
        child | SS_ICON | SS_NOTIFY},
+      // Shown only on the user's return, the dialog grown by their row.
+      {IDC_AWAY, Ordinal(kStaticClass), "", 96, 55, 140, 8, WS_CHILD | SS_LEFT},
+      {IDC_NOT_AWAY, Ordinal(kButtonClass), l.not_away, 96, 66, 140, 10,
+       WS_CHILD | BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED},
   };
 }
 
@@ -264,6 +271,7 @@ TEST(Icons, EachHasItsImagesInSixteenColours) {
   EXPECT_EQ(IconSizes(IDI_LOGO), (std::vector<int>{32, 16}));
   EXPECT_EQ(IconSizes(IDI_STOPWATCH), (std::vector<int>{32, 16, 24}));
   EXPECT_EQ(IconSizes(IDI_STOPWATCH_BUSY), (std::vector<int>{32, 16, 24}));
+  EXPECT_EQ(IconSizes(IDI_STOPWATCH_PAUSED), (std::vector<int>{32, 16, 24}));
 }
 
 TEST(Icons, LoadAtEverySizeTheShellAsksFor) {
@@ -272,7 +280,8 @@ TEST(Icons, LoadAtEverySizeTheShellAsksFor) {
     int size;
   } cases[] = {{IDI_LOGO, 32},      {IDI_LOGO, 16},      {IDI_STOPWATCH, 32}, {IDI_STOPWATCH, 16},
                {IDI_STOPWATCH, 24}, {IDI_STOPWATCH_BUSY, 32}, {IDI_STOPWATCH_BUSY, 16},
-               {IDI_STOPWATCH_BUSY, 24}};
+               {IDI_STOPWATCH_BUSY, 24}, {IDI_STOPWATCH_PAUSED, 32}, {IDI_STOPWATCH_PAUSED, 16},
+               {IDI_STOPWATCH_PAUSED, 24}};
   for (const auto& c : cases) {
     HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.id),
                                                IMAGE_ICON, c.size, c.size, LR_DEFAULTCOLOR));
@@ -281,6 +290,7 @@ TEST(Icons, LoadAtEverySizeTheShellAsksFor) {
   }
   EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_STOPWATCH)), nullptr);
   EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_STOPWATCH_BUSY)), nullptr);
+  EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_STOPWATCH_PAUSED)), nullptr);
 }
 
 // Palette indices of the opaque pixels of one stored 4-bit icon image.
@@ -336,6 +346,29 @@ TEST(Icons, BusyStopwatchIsGreyAndTheNormalOneIsNot) {
     std::vector<int> colours =
         OpaqueColours(Resource(RT_ICON, image, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)));
     EXPECT_NE(std::find(colours.begin(), colours.end(), kBlue), colours.end()) << "image " << image;
+  }
+}
+
+// The paused look: the same stopwatch (its outline and marks) with a red
+// pause sign, which neither other look has.
+TEST(Icons, PausedStopwatchHasTheRedSignAndTheOthersNot) {
+  const int kBlack = 0, kRed = 9, kDarkBlue = 4;
+  auto has = [](const std::vector<int>& colours, int c) {
+    return std::find(colours.begin(), colours.end(), c) != colours.end();
+  };
+  for (int image : ImageIds(IDI_STOPWATCH_PAUSED)) {
+    std::vector<int> colours =
+        OpaqueColours(Resource(RT_ICON, image, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)));
+    EXPECT_TRUE(has(colours, kRed)) << "image " << image;
+    EXPECT_TRUE(has(colours, kBlack)) << "image " << image;
+    EXPECT_TRUE(has(colours, kDarkBlue)) << "image " << image;
+  }
+  for (int group : {IDI_STOPWATCH, IDI_STOPWATCH_BUSY}) {
+    for (int image : ImageIds(group)) {
+      EXPECT_FALSE(has(OpaqueColours(Resource(RT_ICON, image, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL))),
+                       kRed))
+          << "image " << image;
+    }
   }
 }
 

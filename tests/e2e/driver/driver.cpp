@@ -43,7 +43,12 @@
 //   char TEXT                   WM_CHAR for each character to the combo's edit
 //   click-ctl ID                real left click on a control of the prompt
 //   close-main                  WM_CLOSE to the hidden window
-//   tray KEY                    KEY=normal|grey|none: the tray icon's look
+//   post-main MSG WPARAM        posts message MSG (hex or decimal) to the hidden
+//                               window, as the system sends lock and sleep
+//   hold-hotkey KEY MODS VK MS  holds a hotkey (RegisterHotKey's MOD_* bits and
+//                               key code, hex or decimal) for MS, as another
+//                               program would; KEY=1 once it is held
+//   tray KEY                    KEY=normal|grey|paused|none: the tray icon's look
 //   wait-tray KEY STATE MS      until the tray icon looks like STATE ("any":
 //                               until some icon shows)
 //   click-tray                  real left click on the tray icon
@@ -103,7 +108,7 @@ const int kLogoId = IDC_LOGO;
 const int kQuestionId = 65535;  // the question label has no id of its own
 const int kLiveIds[] = {IDC_LOG_THIS, IDC_DONT_LOG, IDC_STOP, kAnswerId};
 const int kControlIds[] = {kQuestionId, kAnswerId, IDC_LOG_THIS, IDC_DONT_LOG,
-                           IDC_STOP,    IDC_HOME_LINK, kLogoId};
+                           IDC_STOP,    IDC_HOME_LINK, kLogoId, IDC_AWAY, IDC_NOT_AWAY};
 const int kPollMs = 10;
 const UINT kCrossProcessTimeoutMs = 2000;
 
@@ -460,6 +465,7 @@ struct TrayLook {
   RECT slot;
   int painted;  // pixels that differ from the taskbar's background
   int blue;     // clearly blue pixels: the normal stopwatch has them, the grey one not
+  int red;      // clearly red pixels: only the paused one's pause sign
 };
 
 const int kTraySlot = 20;
@@ -495,6 +501,7 @@ TrayLook LookAtTray() {
     int b = c & 0xFF, g = (c >> 8) & 0xFF, red = (c >> 16) & 0xFF;
     if (c != background) ++look.painted;
     if (b > red + 64 && b > g + 64) ++look.blue;
+    if (red > b + 64 && red > g + 64) ++look.red;
   }
   SelectObject(mem, old);
   DeleteObject(bmp);
@@ -506,6 +513,7 @@ TrayLook LookAtTray() {
 std::string TrayState(const TrayLook& look) {
   if (!look.taskbar) return "no-taskbar";
   if (look.painted == 0) return "none";
+  if (look.red > 0) return "paused";
   return look.blue > 0 ? "normal" : "grey";
 }
 
@@ -514,6 +522,7 @@ void DumpTray(const std::string& key, const TrayLook& look) {
   Put(key + ".slot", RectText(look.slot));
   Put(key + ".painted", look.painted);
   Put(key + ".blue", look.blue);
+  Put(key + ".red", look.red);
 }
 
 struct EnumState {
@@ -958,6 +967,21 @@ void Run(const std::string& line) {
     HWND main = FindMain();
     if (!main) Fail("no hidden window");
     PostMessageA(main, WM_CLOSE, 0, 0);
+  } else if (cmd == "post-main") {
+    Need(a, 3, "post-main MSG WPARAM");
+    HWND main = FindMain();
+    if (!main) Fail("no hidden window");
+    PostMessageA(main, (UINT)strtoul(a[1].c_str(), nullptr, 0), (WPARAM)strtoul(a[2].c_str(), nullptr, 0), 0);
+  } else if (cmd == "hold-hotkey") {
+    a = Split(line, 5);
+    Need(a, 5, "hold-hotkey KEY MODS VK MS");
+    BOOL held = RegisterHotKey(nullptr, 1, (UINT)strtoul(a[2].c_str(), nullptr, 0),
+                               (UINT)strtoul(a[3].c_str(), nullptr, 0));
+    Put(a[1], held ? 1 : 0);
+    fflush(stdout);
+    if (!held) Fail("the hotkey cannot be held");
+    Sleep(Int(a[4]));
+    UnregisterHotKey(nullptr, 1);
   } else if (cmd == "tray") {
     Need(a, 2, "tray KEY");
     DumpTray(a[1], LookAtTray());
@@ -968,7 +992,8 @@ void Run(const std::string& line) {
     auto matches = [&] {
       look = LookAtTray();
       std::string state = TrayState(look);
-      return a[2] == "any" ? state == "normal" || state == "grey" : state == a[2];
+      return a[2] == "any" ? state == "normal" || state == "grey" || state == "paused"
+                           : state == a[2];
     };
     bool ok = WaitFor(Int(a[3]), matches);
     DumpTray(a[1], look);
