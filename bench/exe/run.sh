@@ -41,7 +41,7 @@ while [ $# -gt 0 ]; do
     --idle-seconds) idle=$2; shift 2 ;;
     --summary) summary=1; shift ;;
     --log-mb) log_mb=$2; shift 2 ;;
-    *) sed -n '2,36p' "$0"; exit 2 ;;
+    *) sed -n '2,32p' "$0"; exit 2 ;;
   esac
 done
 vek=$build/windows/VEK.EXE floor=$build/bench/exe/bench_floor.exe driver=$build/tests/e2e/vek_e2e_driver.exe

@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     --vek) vek=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --log-mb) log_mb=$2; shift 2 ;;
-    *) sed -n '2,19p' "$0"; exit 2 ;;
+    *) sed -n '2,18p' "$0"; exit 2 ;;
   esac
 done
 [ -x "$vek" ] || { echo "missing $vek (build the native build first, or name it)" >&2; exit 2; }
