@@ -30,6 +30,12 @@
 # (wait-summary, which polls every 10 ms: that is the resolution), and the
 # same for the window shown a second time; with (a) ten records today and
 # (b) a log of M MB (default 100) over three decades. Medians of N runs.
+#
+# Measured with --summary 2026-12-25 (Wine of Debian 12, nproc 15, load
+# 0.9-3.9 from other builds), 15 runs each, medians in ms, tiny log / 100 MB
+# log: first time in a run 116 / 111, shown again 102 / 98. The log's size
+# does not show; the time is the window's own under Wine: picking
+# O&ptions the same way (key P to "VEK options" showing) took 55 ms.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -41,7 +47,7 @@ while [ $# -gt 0 ]; do
     --idle-seconds) idle=$2; shift 2 ;;
     --summary) summary=1; shift ;;
     --log-mb) log_mb=$2; shift 2 ;;
-    *) sed -n '2,32p' "$0"; exit 2 ;;
+    *) sed -n '2,38p' "$0"; exit 2 ;;
   esac
 done
 vek=$build/windows/VEK.EXE floor=$build/bench/exe/bench_floor.exe driver=$build/tests/e2e/vek_e2e_driver.exe
