@@ -2,6 +2,7 @@
 # Executable benchmark of VEK.EXE, run by hand (not part of CTest):
 #
 #   bench/exe/run.sh [--build DIR] [--runs N] [--idle-seconds S]
+#   bench/exe/run.sh --summary [--build DIR] [--runs N] [--log-mb M]
 #
 # DIR is the Windows build (default build/win32; it must hold windows/VEK.EXE,
 # bench/exe/bench_floor.exe and tests/e2e/vek_e2e_driver.exe). Figures:
@@ -21,16 +22,32 @@
 # so every start finds the taskbar ready, as on a real session. Times are
 # taken from the launch by this script to the moment the test driver,
 # already waiting, sees the icon or the prompt.
+#
+# --summary times the summary window alone, as bench/linux/summary.sh does
+# for vek: per run, VEK.EXE started on a copy of the log, the tray menu
+# opened (right-click-tray, wait-menu), then from the driver's clock before
+# its T key ("Today") to the window showing with Today checked
+# (wait-summary, which polls every 10 ms: that is the resolution), and the
+# same for the window shown a second time; with (a) ten records today and
+# (b) a log of M MB (default 100) over three decades. Medians of N runs.
+#
+# Measured with --summary 2026-12-25 (Wine of Debian 12, nproc 15, load
+# 0.9-3.9 from other builds), 15 runs each, medians in ms, tiny log / 100 MB
+# log: first time in a run 116 / 111, shown again 102 / 98. The log's size
+# does not show; the time is the window's own under Wine: picking
+# O&ptions the same way (key P to "VEK options" showing) took 55 ms.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=$root/build/win32 runs=15 idle=180
+build=$root/build/win32 runs=15 idle=180 summary=0 log_mb=100
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --idle-seconds) idle=$2; shift 2 ;;
-    *) sed -n '2,26p' "$0"; exit 2 ;;
+    --summary) summary=1; shift ;;
+    --log-mb) log_mb=$2; shift 2 ;;
+    *) sed -n '2,38p' "$0"; exit 2 ;;
   esac
 done
 vek=$build/windows/VEK.EXE floor=$build/bench/exe/bench_floor.exe driver=$build/tests/e2e/vek_e2e_driver.exe
@@ -154,6 +171,75 @@ EOF
 }
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# ---------------------------------------------------------------- summary
+# One opening of the summary from the menu: the milliseconds from the T
+# key sent to the window shown on Today, in picked_ms.
+summary_pick() {
+  watch vek <<'EOF'
+right-click-tray
+wait-menu m 10000
+clock t0
+key T
+wait-summary s 20000 1020
+clock t1
+EOF
+  wait "$watch_pid"
+  [ "$(watched vek s)" = 1 ] || { echo "Today opened no summary window" >&2; exit 1; }
+  picked_ms=$(awk -v a="$(watched vek t0)" -v b="$(watched vek t1)" 'BEGIN { printf "%d", (b - a) * 1000 }')
+}
+
+summary_cycle() {  # NAME LOG
+  local prog=$E2E_WORK/vek/prefix/drive_c/prog prog_pid
+  cp "$2" "$prog/VEK.LOG"
+  idle_settings vek
+  (cd "$prog" && in_env vek exec wine 'C:\prog\VEK.EXE') >/dev/null 2>&1 &
+  prog_pid=$!
+  in_env vek wine "$driver" <<<"wait-tray tray any 20000" >/dev/null 2>&1
+  summary_pick
+  first_ms[$1]+="$picked_ms "
+  in_env vek wine "$driver" >/dev/null 2>&1 <<'EOF'
+key ESCAPE
+wait-no-summary gone 10000
+EOF
+  summary_pick
+  again_ms[$1]+="$picked_ms "
+  in_env vek wine "$driver" >/dev/null 2>&1 <<'EOF'
+key ESCAPE
+wait-no-summary gone 10000
+right-click-tray
+wait-menu m 10000
+key Q
+wait-tray tray none 10000
+EOF
+  wait "$prog_pid"
+}
+
+if ((summary)); then
+  # The stamps are UTC, and so is VEK's zone under this Wine.
+  export TZ=UTC0
+  python3 "$root/bench/make_summary_logs.py" "$E2E_WORK/tiny.log" "$E2E_WORK/big.log" "$((log_mb << 20))"
+  env_up vek "$vek"
+  declare -A first_ms again_ms
+  cat "$E2E_WORK/big.log" >/dev/null
+  summary_cycle tiny "$E2E_WORK/tiny.log"
+  summary_cycle big "$E2E_WORK/big.log"  # warm-up
+  first_ms=() again_ms=()
+  for ((r = 0; r < runs; r++)); do
+    summary_cycle tiny "$E2E_WORK/tiny.log"
+    summary_cycle big "$E2E_WORK/big.log"
+  done
+  echo
+  echo "$(date +%F), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs runs each (medians, ms)"
+  echo "\"Today\" picked to summary shown    tiny log  ${log_mb} MB log  target"
+  printf 'first time in a run               %8s %9s   <= 100 ms\n' \
+    "$(median <<<"${first_ms[tiny]}")" "$(median <<<"${first_ms[big]}")"
+  printf 'shown again                       %8s %9s\n' \
+    "$(median <<<"${again_ms[tiny]}")" "$(median <<<"${again_ms[big]}")"
+  for name in tiny big; do echo "  all runs: $name first [${first_ms[$name]}] again [${again_ms[$name]}]"; done
+  rm -f "$E2E_WORK/tiny.log" "$E2E_WORK/big.log"
+  exit 0
+fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
