@@ -74,10 +74,10 @@ trap cleanup EXIT
 
 # ---------------------------------------------------------------- size
 size=$(stat -c %s "$vek")
-echo "VEK.EXE: $size bytes ($((size / 1024)) KB; target at most 100 KB)"
+echo "VEK.EXE: $size bytes ($((size / 1024)) KB; at most 120 KB, as tests/windows' vek_exe_size checks)"
 echo "imports: $(i686-w64-mingw32-objdump -p "$vek" | awk '/DLL Name:/ { printf "%s ", $3 }')"
 foreign=$(i686-w64-mingw32-objdump -p "$vek" | awk '/DLL Name:/ { print tolower($3) }' |
-  grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|msvcrt.dll|comctl32.dll|ole32.dll')
+  grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|msvcrt.dll|comctl32.dll|comdlg32.dll|wtsapi32.dll|ole32.dll')
 [ -z "$foreign" ] && echo "  all are Windows' own DLLs" || echo "  NOT Windows' own: $foreign"
 
 # ---------------------------------------------------------------- environments
