@@ -38,31 +38,9 @@ done
 W=$(mktemp -d "${TMPDIR:-/tmp}/vek-summary-bench.XXXXXX")
 kLimitSeconds=20  # for any one thing awaited
 
-# ---------------------------------------------------------------- processes
-# As in run.sh: everything started here carries the mark; the clean-up ends
-# the known ones by PID, then any other marked one.
-export VEK_BENCH_MARK="$W/$$"
-pids=()
-# shellcheck source=../../tests/support/processes.sh
-source "$root/tests/support/processes.sh"
-cleanup() {
-  local pid mark="VEK_BENCH_MARK=$VEK_BENCH_MARK"
-  trap '' INT TERM
-  export -n VEK_BENCH_MARK
-  for pid in $(printf '%s\n' "${pids[@]}" | tac); do end_pid "$pid"; done
-  for pid in $(marked_pids "$mark"); do end_pid "$pid"; done
-  [ -z "$(marked_pids "$mark")" ] || echo "processes left: $(marked_pids "$mark" | tr '\n' ' ')" >&2
-  rm -rf "$W"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-die() { echo "summary.sh: $*" >&2; exit 1; }
-
-wait_for() {  # SECONDS COMMAND...: polls without pause
-  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
-  shift
-  until "$@"; do ((${EPOCHREALTIME/./} < deadline)) || return 1; done
-}
+bench_name=summary.sh
+# shellcheck source=session.sh
+source "$root/bench/linux/session.sh"
 
 # ---------------------------------------------------------------- the logs
 # The zone is UTC, so the stamps are the moments' UTC fields.
@@ -72,23 +50,6 @@ python3 "$root/bench/make_summary_logs.py" "$tiny" "$big" "$((log_mb << 20))"
 [ -s "$big" ] || die "could not write the logs"
 echo "big log: $(stat -c %s "$big") bytes; tiny log: $(stat -c %s "$tiny") bytes"
 
-# ---------------------------------------------------------------- the session
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$W/display" 2>"$W/xvfb.log" &
-pids+=("$!")
-wait_for 10 grep -q '^[0-9]' "$W/display" || die "Xvfb did not start"
-DISPLAY=:$(head -1 "$W/display")
-export DISPLAY
-dbus-daemon --session --nofork --print-address=3 3>"$W/bus" 2>"$W/dbus.log" &
-pids+=("$!")
-wait_for 10 grep -q '^unix' "$W/bus" || die "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$W/bus")
-export DBUS_SESSION_BUS_ADDRESS
-trayer --edge top --align right --widthtype request --expand true --SetDockType false >"$W/trayer.log" 2>&1 &
-pids+=("$!")
-wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"panel\": (\"panel\" \"trayer\")"' ||
-  die "trayer did not come up"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION SESSION_MANAGER LANG LANGUAGE
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
 H=$W/home
 mkdir -p "$H/.config/vek" "$H/.local/share/vek" "$W/runtime"
