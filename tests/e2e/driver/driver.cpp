@@ -47,7 +47,8 @@
 //                               window, as the system sends lock and sleep
 //   hold-hotkey KEY MODS VK MS  holds a hotkey (RegisterHotKey's MOD_* bits and
 //                               key code, hex or decimal) for MS, as another
-//                               program would; KEY=1 once it is held
+//                               program would; KEY=1 once it is held, then
+//                               fired=N at each press it takes
 //   tray KEY                    KEY=normal|grey|paused|none: the tray icon's look
 //   wait-tray KEY STATE MS      until the tray icon looks like STATE ("any":
 //                               until some icon shows)
@@ -980,7 +981,20 @@ void Run(const std::string& line) {
     Put(a[1], held ? 1 : 0);
     fflush(stdout);
     if (!held) Fail("the hotkey cannot be held");
-    Sleep(Int(a[4]));
+    // The key comes here while it is held: each press is told as fired=N,
+    // so a scenario can wait for the press to have landed with us.
+    int fired = 0;
+    DWORD end = GetTickCount() + (DWORD)Int(a[4]);
+    for (DWORD now = GetTickCount(); (LONG)(end - now) > 0; now = GetTickCount()) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_HOTKEY) {
+          Put("fired", ++fired);
+          fflush(stdout);
+        }
+      }
+    }
     UnregisterHotKey(nullptr, 1);
   } else if (cmd == "tray") {
     Need(a, 2, "tray KEY");

@@ -39,8 +39,8 @@ END
     expect_output "$lang: a taken hotkey is told by the tray" 1 notices
     shot hotkey-taken-$lang
     xdotool key ctrl+alt+k
+    wait_until 10 grep -q '^fired=1' "$S/holder.out" || fail "$lang: the held key did not reach its holder"
     drv <<'END'
-sleep 2000
 prompts n
 END
     expect_eq "$lang: the taken key opens no prompt" "$(val n)" 0
