@@ -344,16 +344,6 @@ expect_log_shape() {  # DESCRIPTION TEXT (stamps as @)
 # The display's idle time in milliseconds, as vek reads it.
 idle_ms() { "$LE_PY" "$LE_HERE/idle.py"; }
 idle_at_least() { local ms; ms=$(idle_ms) && [ "$ms" -ge "$1" ]; }
-# Until nobody has used the keys or the mouse for MS, up to SECONDS (this
-# wait is longer than wait_until's bound allows under mawk, whose %d stops
-# at 2^31 nanoseconds).
-wait_idle() {  # MS SECONDS
-  local end=$(($(date +%s) + $2))
-  until idle_at_least "$1"; do
-    (($(date +%s) <= end)) || return 1
-    sleep 0.1
-  done
-}
 
 # A private bus standing for the system bus, with logind played on it
 # (logind.py); its calls land in logind.txt.
@@ -370,17 +360,6 @@ logind() {  # METHOD [ARG]: a call to the stand-in's test interface
   dbus-send --bus="$DBUS_SYSTEM_BUS_ADDRESS" --print-reply --dest=org.freedesktop.login1 \
     /org/freedesktop/login1 "org.vek.test.FakeLogind.$1" "${@:2}" >/dev/null ||
     miss "logind $1 failed"
-}
-
-# COMMAND until it succeeds, up to SECONDS whole seconds, for waits longer
-# than wait_until's bound allows under mawk.
-wait_long() {  # SECONDS COMMAND...
-  local end=$(($(date +%s) + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s) <= end)) || return 1
-    sleep 0.1
-  done
 }
 
 # A notification server on the session bus (notifyd.py), its notices in

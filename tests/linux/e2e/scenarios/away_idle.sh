@@ -10,7 +10,7 @@ away_run() {  # LOCALE: one start with nobody there, then input
   old=$(($(now) - 7200))
   mkdir -p "$(dirname "$INI")"
   sed -i "s/^LastCheck=.*\r\$/LastCheck=$old\r/; s/^QuitTime=.*\r\$/QuitTime=0\r/" "$INI"
-  wait_idle 3500 20 || fail "the display's idle time did not grow: $(idle_ms)"
+  wait_for 20 idle_at_least 3500 || fail "the display's idle time did not grow: $(idle_ms)"
   LAST_INPUT_MAX=$(( $(now) - 3 ))
   vek_start_tick 1000 VEK_TEST_MINUTE_MS=3000 LC_ALL="$1"
   wait_for 10 sh -c "grep -q '^LogFile=' '$INI'" || fail "the program did not start its run"

@@ -11,7 +11,7 @@ scenario() {
   printf '[VEK]\r\nMinutes=60\r\nHotkey=ctrl + alt + j\r\nLastCheck=%s\r\nQuitTime=%s\r\n' "$t" "$t" >"$INI"
   vek_start
   wait_for 10 has_x11_icon || fail "the icon did not dock"
-  wait_long 10 hotkey_opens ctrl+alt+j || fail "Ctrl+Alt+J opened no prompt"
+  wait_for 10 hotkey_opens ctrl+alt+j || fail "Ctrl+Alt+J opened no prompt"
   read_prompt
   expect_eq "on request: live at once" "$(val answer.enabled)/$(val 'Log this.enabled')" "1/1"
   expect_eq "the field has the focus" "$(val focus)" answer
@@ -20,7 +20,7 @@ scenario() {
   local lock
   for lock in Num_Lock Caps_Lock; do
     keys "$lock"
-    wait_long 10 hotkey_opens ctrl+alt+j && pass "the hotkey with $lock on" || miss "no prompt with $lock on"
+    wait_for 10 hotkey_opens ctrl+alt+j && pass "the hotkey with $lock on" || miss "no prompt with $lock on"
     keys Escape
     wait_no_prompt 5 || fail "Esc did not close the prompt"
     keys "$lock"
