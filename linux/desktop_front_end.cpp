@@ -55,7 +55,7 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
                                  Pace pace)
     : instance_(instance),
       scheduler_(*this, clock_, settings, kCompare, kTextEncoding),
-      away_(pace.tickMs, pace.minuteMs) {
+      away_(pace.tickMs, pace.minuteMs, pace.x11Idle) {
   tick_.setInterval(pace.tickMs);
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);

@@ -37,10 +37,12 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   static constexpr TextCompare kCompare = CaseFold::Compare;
 
   // How long the tick and a minute of the away setting last: a minute
-  // each, except in the end-to-end tests' copy of the program.
+  // each, except in the end-to-end tests' copy of the program, which may
+  // also leave the X server's idle time unread (`x11Idle` false).
   struct Pace {
     int tickMs;
     int minuteMs;
+    bool x11Idle = true;
   };
 
   DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings, Pace pace);

@@ -372,6 +372,19 @@ logind() {  # METHOD [ARG]: a call to the stand-in's test interface
     miss "logind $1 failed"
 }
 
+# GNOME's idle monitor played on the session bus (idlemon.py); its calls
+# in $S/idlemon.txt.
+fake_idle_monitor() {
+  bg idlemon "$LE_PY" "$LE_HERE/idlemon.py" "$S/idlemon.txt"
+  wait_for 10 grep -qx ready "$S/idlemon.txt" || fail "the stand-in idle monitor did not start"
+}
+
+idlemon() {  # METHOD [ARG]: a call to the stand-in's test interface
+  dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor \
+    /org/gnome/Mutter/IdleMonitor/Core "org.vek.test.FakeIdle.$1" "${@:2}" >/dev/null ||
+    miss "idlemon $1 failed"
+}
+
 # COMMAND until it succeeds, up to SECONDS whole seconds, for waits longer
 # than wait_until's bound allows under mawk.
 wait_long() {  # SECONDS COMMAND...
