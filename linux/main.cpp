@@ -62,6 +62,16 @@ bool X11Idle() {
   return true;
 }
 
+// Whether the hotkey is grabbed on X11: in the tests' copy,
+// VEK_TEST_NO_X11_GRAB=1 leaves it to the desktop portal, as off X11.
+bool X11Grab() {
+#ifdef VEK_TEST_TICK
+  const char* text = std::getenv("VEK_TEST_NO_X11_GRAB");
+  if (text != nullptr && std::strcmp(text, "1") == 0) return false;
+#endif
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +108,7 @@ int main(int argc, char** argv) {
   XdgFiles::MakeFolderFor(files.defaultLogPath);
 
   DesktopFrontEnd frontEnd(instance, SettingsFile(files.settingsPath),
-                           DesktopFrontEnd::Pace{TickMs(), MinuteMs(), X11Idle()});
+                           DesktopFrontEnd::Pace{TickMs(), MinuteMs(), X11Idle(), X11Grab()});
   const bool continued =
       QCoreApplication::arguments().contains(QLatin1String(DesktopFrontEnd::kContinueOption));
   // Told once a run: a process that carries the run on has told already.

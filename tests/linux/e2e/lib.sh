@@ -385,6 +385,19 @@ idlemon() {  # METHOD [ARG]: a call to the stand-in's test interface
     miss "idlemon $1 failed"
 }
 
+# The desktop portal's global shortcuts played on the session bus
+# (portal.py); its calls in $S/portal.txt.
+fake_portal() {
+  bg portal "$LE_PY" "$LE_HERE/portal.py" "$S/portal.txt"
+  wait_for 10 grep -qx ready "$S/portal.txt" || fail "the stand-in portal did not start"
+}
+
+portal_press() {  # ID: the user presses the shortcut bound as ID
+  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+    /org/freedesktop/portal/desktop org.vek.test.FakePortal.Press "string:$1" >/dev/null ||
+    miss "portal Press failed"
+}
+
 # COMMAND until it succeeds, up to SECONDS whole seconds, for waits longer
 # than wait_until's bound allows under mawk.
 wait_long() {  # SECONDS COMMAND...
