@@ -14,6 +14,8 @@ const char kLogin[] = "org.freedesktop.login1";
 const char kManagerPath[] = "/org/freedesktop/login1";
 const char kManager[] = "org.freedesktop.login1.Manager";
 const char kSession[] = "org.freedesktop.login1.Session";
+const char kMonitor[] = "org.gnome.Mutter.IdleMonitor";
+const char kMonitorPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr int kBusTimeoutMs = 1000;
 constexpr int kReturnCheckMs = 1000;
 
@@ -26,7 +28,8 @@ qint64 Now() { return static_cast<qint64>(std::time(nullptr)); }
 
 }  // namespace
 
-AwayWatch::AwayWatch(int tickMs, int minuteMs) : minuteMs_(minuteMs) {
+AwayWatch::AwayWatch(int tickMs, int minuteMs, bool x11Idle)
+    : minuteMs_(minuteMs), x11Idle_(x11Idle) {
   returnCheck_.setInterval(kReturnCheckMs);
   heldCheck_.setInterval(tickMs);
   connect(&returnCheck_, &QTimer::timeout, this, &AwayWatch::OnInputCheck);
@@ -55,9 +58,18 @@ void AwayWatch::WatchLogind() {
               SLOT(OnSessionProperties(QString, QVariantMap, QStringList)));
 }
 
-qint64 AwayWatch::IdleMs() const {
+qint64 AwayWatch::IdleMs() {
+  const qint64 x11 = x11Idle_ ? X11IdleMs() : -1;
+  byMonitor_ = x11 < 0;
+  return byMonitor_ ? MonitorIdleMs() : x11;
+}
+
+qint64 AwayWatch::X11IdleMs() const {
   Display* display = XDisplay();
   if (display == nullptr) return -1;
+  int event = 0;
+  int error = 0;
+  if (!XScreenSaverQueryExtension(display, &event, &error)) return -1;
   XScreenSaverInfo* info = XScreenSaverAllocInfo();
   if (info == nullptr) return -1;
   qint64 idle = -1;
@@ -66,6 +78,49 @@ qint64 AwayWatch::IdleMs() const {
   }
   XFree(info);
   return idle;
+}
+
+// GNOME's idle monitor (Wayland or X11); -1 when there is none.
+qint64 AwayWatch::MonitorIdleMs() {
+  QDBusMessage get = QDBusMessage::createMethodCall(kMonitor, kMonitorPath, kMonitor,
+                                                    QStringLiteral("GetIdletime"));
+  QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kBusTimeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
+  bool ok = false;
+  const qint64 idle = reply.arguments().first().toLongLong(&ok);
+  return ok && idle >= 0 ? idle : -1;
+}
+
+void AwayWatch::WatchForReturn() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!monitorHeard_) {
+    monitorHeard_ = bus.connect(kMonitor, kMonitorPath, kMonitor, QStringLiteral("WatchFired"),
+                                this, SLOT(OnWatchFired(uint)));
+  }
+  QDBusMessage add = QDBusMessage::createMethodCall(kMonitor, kMonitorPath, kMonitor,
+                                                    QStringLiteral("AddUserActiveWatch"));
+  QDBusMessage reply = bus.call(add, QDBus::Block, kBusTimeoutMs);
+  if (monitorHeard_ && reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+    returnWatch_ = reply.arguments().first().toUInt();
+  }
+  // Without a watch, ask every second as with X11.
+  if (returnWatch_ == 0) returnCheck_.start();
+}
+
+void AwayWatch::DropReturnWatch() {
+  if (returnWatch_ == 0) return;
+  QDBusMessage remove = QDBusMessage::createMethodCall(kMonitor, kMonitorPath, kMonitor,
+                                                       QStringLiteral("RemoveWatch"));
+  remove << returnWatch_;
+  QDBusConnection::sessionBus().call(remove, QDBus::NoBlock);
+  returnWatch_ = 0;
+}
+
+void AwayWatch::OnWatchFired(uint id) {
+  if (id == 0 || id != returnWatch_) return;
+  // A user-active watch fires once, at the first input.
+  returnWatch_ = 0;
+  SetIdle(false, 0);
 }
 
 void AwayWatch::Check(Timestamp awayAfter) {
@@ -97,10 +152,15 @@ void AwayWatch::SetIdle(bool idle, qint64 idleMs) {
   if (idle == idle_) return;
   idle_ = idle;
   if (idle) {
-    returnCheck_.start();
+    if (byMonitor_) {
+      WatchForReturn();
+    } else {
+      returnCheck_.start();
+    }
     emit Away(Now() - idleMs / 1000, PromptScheduler::AwayCause::NoInput);
   } else {
     returnCheck_.stop();
+    DropReturnWatch();
     ReturnIfBack();
   }
 }
@@ -143,6 +203,7 @@ void AwayWatch::OnPrepareForSleep(bool sleeping) {
   if (idle_) {
     idle_ = false;
     returnCheck_.stop();
+    DropReturnWatch();
   }
   ReturnIfBack();
 }

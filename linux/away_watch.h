@@ -6,6 +6,9 @@
 //   the tick is held by an open prompt, at the tick's pace all the same;
 //   only while the user is away by it is it asked every second, so a
 //   return is seen within seconds and nothing more is spent while present.
+//   Without X11 (or its screen-saver extension) GNOME's idle monitor on
+//   the session bus is asked instead; while away by it, its user-active
+//   watch tells the return at once, without asking every second.
 // - Locked and asleep: logind on the system bus, the session's Lock and
 //   Unlock (and its LockedHint), the manager's PrepareForSleep(true/false).
 //
@@ -25,7 +28,8 @@ class AwayWatch : public QObject {
  public:
   // `tickMs`: the tick's length; `minuteMs`: how long a minute of the away
   // setting lasts (a minute, except in the test copy).
-  AwayWatch(int tickMs, int minuteMs);
+  // `x11Idle` false: the X server's idle time is not read (tests).
+  AwayWatch(int tickMs, int minuteMs, bool x11Idle);
 
   // At a tick: `awayAfter` seconds without input count as away (0: input
   // is not watched).
@@ -44,11 +48,17 @@ class AwayWatch : public QObject {
                            const QStringList& invalidated);
   void OnPrepareForSleep(bool sleeping);
   void OnInputCheck();
+  void OnWatchFired(uint id);
 
  private:
   void WatchLogind();
   // Milliseconds since the last input; -1 when unknown.
-  qint64 IdleMs() const;
+  qint64 IdleMs();
+  qint64 X11IdleMs() const;
+  qint64 MonitorIdleMs();
+  // While away by the idle monitor: its watch for the next input.
+  void WatchForReturn();
+  void DropReturnWatch();
   void SetIdle(bool idle, qint64 idleMs);
   void SetLocked(bool locked);
   void ReturnIfBack();
@@ -58,6 +68,10 @@ class AwayWatch : public QObject {
   bool idle_ = false;
   bool locked_ = false;
   bool asleep_ = false;
+  bool x11Idle_;
+  bool byMonitor_ = false;     // the last idle time came from the monitor
+  bool monitorHeard_ = false;  // WatchFired is connected
+  uint returnWatch_ = 0;
   QString sessionPath_;
   QTimer returnCheck_;  // every second while away by the idle time
   QTimer heldCheck_;    // at the tick's pace while the tick is held

@@ -55,7 +55,8 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
                                  Pace pace)
     : instance_(instance),
       scheduler_(*this, clock_, settings, kCompare, kTextEncoding),
-      away_(pace.tickMs, pace.minuteMs) {
+      away_(pace.tickMs, pace.minuteMs, pace.x11Idle),
+      x11Grab_(pace.x11Grab) {
   tick_.setInterval(pace.tickMs);
   trayGrace_.setSingleShot(true);
   trayGrace_.setInterval(kTrayGraceMs);
@@ -78,6 +79,8 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
   connect(&away_, &AwayWatch::Returned, this, &DesktopFrontEnd::OnReturned,
           Qt::QueuedConnection);
   connect(&hotkey_, &HotkeyGrab::Pressed, this, &DesktopFrontEnd::OnPromptRequested,
+          Qt::QueuedConnection);
+  connect(&portalShortcut_, &PortalShortcut::Pressed, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OptionsRequested, this, &DesktopFrontEnd::OnOptions,
           Qt::QueuedConnection);
@@ -109,9 +112,13 @@ void DesktopFrontEnd::Start(const char* defaultLogPath, bool continued) {
 
 void DesktopFrontEnd::GrabHotkey() {
   const Hotkey::Combination combination = scheduler_.HotkeyCombination();
-  if (hotkey_.Grab(combination) == HotkeyGrab::Result::Taken) {
+  const HotkeyGrab::Result grab =
+      x11Grab_ ? hotkey_.Grab(combination) : HotkeyGrab::Result::NoX11;
+  if (grab == HotkeyGrab::Result::Taken) {
     ReportSettingProblem(SettingProblem::HotkeyTaken, Hotkey::Format(combination).c_str());
   }
+  // Without X11 the desktop portal is asked; it tells the user itself.
+  if (grab == HotkeyGrab::Result::NoX11) portalShortcut_.Bind(combination);
 }
 
 // Qt joins a late X11 tray by itself; a late StatusNotifierItem host is

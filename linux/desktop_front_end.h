@@ -13,6 +13,7 @@
 #include "case_fold.h"
 #include "front_end.h"
 #include "hotkey_grab.h"
+#include "portal_shortcut.h"
 #include "prompt_scheduler.h"
 #include "session_end.h"
 #include "single_instance.h"
@@ -37,10 +38,14 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   static constexpr TextCompare kCompare = CaseFold::Compare;
 
   // How long the tick and a minute of the away setting last: a minute
-  // each, except in the end-to-end tests' copy of the program.
+  // each, except in the end-to-end tests' copy of the program, which may
+  // also leave the X server's idle time unread (`x11Idle` false) and take
+  // no key grab on it (`x11Grab` false).
   struct Pace {
     int tickMs;
     int minuteMs;
+    bool x11Idle = true;
+    bool x11Grab = true;
   };
 
   DesktopFrontEnd(SingleInstance& instance, const SettingsFile& settings, Pace pace);
@@ -111,6 +116,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   SessionEnd sessionEnd_;
   AwayWatch away_;
   HotkeyGrab hotkey_;
+  PortalShortcut portalShortcut_;
+  bool x11Grab_;
   QTimer tick_;
   QTimer trayGrace_;
   QByteArray defaultLogPath_;

@@ -2,8 +2,8 @@
 // root window, so the key reaches VEK whichever window has the focus. The
 // grab is taken for the combination alone and with NumLock and CapsLock
 // on, since X11 tells those apart. Off X11 (Wayland) there is no grab: the
-// desktop's own keyboard settings can run `vek`, whose second start opens
-// the prompt.
+// desktop portal is asked instead (PortalShortcut), or the desktop's own
+// keyboard settings can run `vek`, whose second start opens the prompt.
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QObject>

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "build_settings.h"
 #include "desktop_front_end.h"
@@ -50,6 +51,27 @@ int MinuteMs() {
   return 60000;
 }
 
+// Whether the X server's idle time is read: in the tests' copy,
+// VEK_TEST_NO_XSS=1 leaves it unread, as on a desktop without X11, so the
+// desktop's idle monitor is asked instead.
+bool X11Idle() {
+#ifdef VEK_TEST_TICK
+  const char* text = std::getenv("VEK_TEST_NO_XSS");
+  if (text != nullptr && std::strcmp(text, "1") == 0) return false;
+#endif
+  return true;
+}
+
+// Whether the hotkey is grabbed on X11: in the tests' copy,
+// VEK_TEST_NO_X11_GRAB=1 leaves it to the desktop portal, as off X11.
+bool X11Grab() {
+#ifdef VEK_TEST_TICK
+  const char* text = std::getenv("VEK_TEST_NO_X11_GRAB");
+  if (text != nullptr && std::strcmp(text, "1") == 0) return false;
+#endif
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +108,7 @@ int main(int argc, char** argv) {
   XdgFiles::MakeFolderFor(files.defaultLogPath);
 
   DesktopFrontEnd frontEnd(instance, SettingsFile(files.settingsPath),
-                           DesktopFrontEnd::Pace{TickMs(), MinuteMs()});
+                           DesktopFrontEnd::Pace{TickMs(), MinuteMs(), X11Idle(), X11Grab()});
   const bool continued =
       QCoreApplication::arguments().contains(QLatin1String(DesktopFrontEnd::kContinueOption));
   // Told once a run: a process that carries the run on has told already.

@@ -155,6 +155,13 @@
     </message>
 </context>
 <context>
+    <name>PortalShortcut</name>
+    <message>
+        <source>Open VEK&apos;s prompt</source>
+        <translation>VEKs Frage öffnen</translation>
+    </message>
+</context>
+<context>
     <name>PromptDialog</name>
     <message>
         <source>&amp;What are you doing now?</source>

@@ -34,6 +34,8 @@
 #include "autostart.h"
 #include "desktop_front_end.h"
 #include "file_places.h"
+#include "hotkey.h"
+#include "portal_shortcut.h"
 #include "log_record.h"
 #include "options_dialog.h"
 #include "prompt_dialog.h"
@@ -173,6 +175,27 @@ class DesktopTest : public QObject {
   }
 
  private slots:
+  // The portal takes XDG shortcut names: modifiers in capitals, the key
+  // as its X key symbol's name.
+  void portalTriggerNamesTheKey_data() {
+    QTest::addColumn<QString>("hotkey");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("letter") << "Ctrl+Alt+J" << "CTRL+ALT+j";
+    QTest::newRow("all modifiers") << "win+shift+alt+ctrl+space" << "CTRL+ALT+SHIFT+LOGO+space";
+    QTest::newRow("digit") << "Alt+7" << "ALT+7";
+    QTest::newRow("function key") << "Shift+F12" << "SHIFT+F12";
+    QTest::newRow("two words") << "Ctrl+PageDown" << "CTRL+Page_Down";
+    QTest::newRow("backspace") << "Ctrl+Backspace" << "CTRL+BackSpace";
+    QTest::newRow("print") << "Win+Print" << "LOGO+Print";
+    QTest::newRow("none") << "" << "";
+  }
+  void portalTriggerNamesTheKey() {
+    QFETCH(QString, hotkey);
+    QFETCH(QString, trigger);
+    const Hotkey::Parsed parsed = Hotkey::Parse(hotkey.toStdString());
+    QCOMPARE(int(parsed.refusal), int(Hotkey::Refusal::None));
+    QCOMPARE(PortalShortcut::Trigger(parsed.combination), trigger);
+  }
   void initTestCase() {
     test_support::SetTimeZone(test_support::kBerlin);
     LogRecord::InitTimeZone();

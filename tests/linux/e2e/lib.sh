@@ -362,6 +362,32 @@ logind() {  # METHOD [ARG]: a call to the stand-in's test interface
     miss "logind $1 failed"
 }
 
+# GNOME's idle monitor played on the session bus (idlemon.py); its calls
+# in $S/idlemon.txt.
+fake_idle_monitor() {
+  bg idlemon "$LE_PY" "$LE_HERE/idlemon.py" "$S/idlemon.txt"
+  wait_for 10 grep -qx ready "$S/idlemon.txt" || fail "the stand-in idle monitor did not start"
+}
+
+idlemon() {  # METHOD [ARG]: a call to the stand-in's test interface
+  dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor \
+    /org/gnome/Mutter/IdleMonitor/Core "org.vek.test.FakeIdle.$1" "${@:2}" >/dev/null ||
+    miss "idlemon $1 failed"
+}
+
+# The desktop portal's global shortcuts played on the session bus
+# (portal.py); its calls in $S/portal.txt.
+fake_portal() {
+  bg portal "$LE_PY" "$LE_HERE/portal.py" "$S/portal.txt"
+  wait_for 10 grep -qx ready "$S/portal.txt" || fail "the stand-in portal did not start"
+}
+
+portal_press() {  # ID: the user presses the shortcut bound as ID
+  dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+    /org/freedesktop/portal/desktop org.vek.test.FakePortal.Press "string:$1" >/dev/null ||
+    miss "portal Press failed"
+}
+
 # A notification server on the session bus (notifyd.py), its notices in
 # notifications.txt.
 notification_server() {

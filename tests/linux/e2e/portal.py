@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Plays the desktop portal's global shortcuts for the end-to-end tests on
+the session bus: owns org.freedesktop.portal.Desktop with
+org.freedesktop.portal.GlobalShortcuts at /org/freedesktop/portal/desktop,
+answers CreateSession through its Request object's Response, as a real
+portal does, and takes BindShortcuts as the user confirming the proposed
+combination. The test presses a bound shortcut through its own interface
+org.vek.test.FakePortal:
+
+    Press(s)              Activated for the shortcut of that id
+
+Each call it gets is written to OUT as a line (CreateSession SESSION,
+BindShortcuts ID TRIGGER, Activated ID).
+
+    portal.py OUT
+"""
+import os
+import sys
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+NAME = "org.freedesktop.portal.Desktop"
+PATH = "/org/freedesktop/portal/desktop"
+SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
+REQUEST = "org.freedesktop.portal.Request"
+TEST = "org.vek.test.FakePortal"
+
+
+def note(out, line):
+    with open(out, "a", encoding="utf-8") as f:
+        f.write(line + "\n")
+
+
+class Request(dbus.service.Object):
+    @dbus.service.signal(REQUEST, signature="ua{sv}")
+    def Response(self, response, results):
+        pass
+
+
+class Portal(dbus.service.Object):
+    def __init__(self, bus, out):
+        super().__init__(bus, PATH)
+        self.bus = bus
+        self.out = out
+        self.sessions = set()
+        self.requests = []
+
+    def request_path(self, sender, options):
+        token = str(options.get("handle_token", "t%d" % len(self.requests)))
+        return "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
+
+    @dbus.service.method(SHORTCUTS, in_signature="a{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def CreateSession(self, options, sender=None):
+        request = Request(self.bus, self.request_path(sender, options))
+        self.requests.append(request)
+        session = "%s/session/%s/%s" % (PATH, sender[1:].replace(".", "_"),
+                                        options.get("session_handle_token", "s"))
+        self.sessions.add(session)
+        note(self.out, "CreateSession " + session)
+        # The answer follows the call's reply, as a real portal's does.
+        GLib.idle_add(lambda: request.Response(dbus.UInt32(0),
+                                               {"session_handle": dbus.String(session)}) and False)
+        return dbus.ObjectPath(request.__dbus_object_path__)
+
+    @dbus.service.method(SHORTCUTS, in_signature="oa(sa{sv})sa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def BindShortcuts(self, session, shortcuts, parent, options, sender=None):
+        request = Request(self.bus, self.request_path(sender, options))
+        self.requests.append(request)
+        for ident, props in shortcuts:
+            note(self.out, "BindShortcuts %s %s %s" % (
+                "known" if str(session) in self.sessions else "unknown",
+                ident, props.get("preferred_trigger", "")))
+        GLib.idle_add(lambda: request.Response(dbus.UInt32(0), {}) and False)
+        return dbus.ObjectPath(request.__dbus_object_path__)
+
+    @dbus.service.signal(SHORTCUTS, signature="osta{sv}")
+    def Activated(self, session, ident, timestamp, options):
+        pass
+
+    @dbus.service.method(TEST, in_signature="s", out_signature="")
+    def Press(self, ident):
+        for session in sorted(self.sessions):
+            note(self.out, "Activated " + ident)
+            self.Activated(dbus.ObjectPath(session), ident, dbus.UInt64(0),
+                           dbus.Dictionary({}, signature="sv"))
+
+
+def main():
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
+    portal = Portal(bus, sys.argv[1])  # noqa: F841 (held while running)
+    name = dbus.service.BusName(NAME, bus)  # noqa: F841
+    note(sys.argv[1], "ready")
+    GLib.MainLoop().run()
+
+
+main()

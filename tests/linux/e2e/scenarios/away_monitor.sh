@@ -1,0 +1,47 @@
+# Away by GNOME's idle monitor (played on the session bus, idlemon.py), as
+# on a desktop without X11: the test copy with VEK_TEST_NO_XSS=1 leaves the
+# X server's idle time unread. Started with the last input long ago and
+# the interval run out, it does not ask, and waits for the monitor's
+# user-active watch; the watch firing asks at once, the prompt saying
+# since when, and its answer follows an "-away-" marker stamped at the
+# last input.
+scenario() {
+  local b s0 s1 r a since
+  fake_idle_monitor
+  x11_tray
+  mkdir -p "$(dirname "$INI")"
+  b=$(now)
+  printf '[VEK]\r\nMinutes=60\r\nAwayMinutes=1\r\nLastCheck=%s\r\nQuitTime=0\r\n' "$((b - 7200))" >"$INI"
+  s0=$(now); idlemon SetIdle uint32:5000; s1=$(now)
+  vek_start_tick 1000 VEK_TEST_MINUTE_MS=3000 VEK_TEST_NO_XSS=1
+  wait_for 10 grep -qx GetIdletime "$S/idlemon.txt" || fail "vek did not ask the idle monitor"
+  wait_for 10 grep -q '^AddUserActiveWatch ' "$S/idlemon.txt" ||
+    fail "no user-active watch while away: $(tr '\n' ' ' <"$S/idlemon.txt")"
+  pass "away by the monitor: a user-active watch"
+  wait_prompt 3 && fail "a prompt opened for nobody" || pass "no prompt while nobody is there"
+  # Input on the X display is not what counts here.
+  xdotool mousemove 200 200 mousemove 210 210
+  wait_prompt 2 && fail "a prompt opened on X11 input with the X idle time unread" ||
+    pass "X11 input unheard"
+
+  r=$(now); idlemon Input
+  wait_prompt 5 || fail "no prompt at once on the watch firing"
+  read_prompt
+  since=$(val away)
+  [[ $since == "Away since $(date -d "@$((s0 - 6))" +%H:%M) (0:00)" ||
+     $since == "Away since $(date -d "@$((s1 - 4))" +%H:%M) (0:00)" ]] &&
+    pass "the away line: $since" || miss "the away line: '$since'"
+  expect_eq "the check box" "$(val check)" "I was not away"
+  wait_prompt_live
+  keys alt+w
+  type_text "Lunch"
+  keys Return
+  wait_no_prompt 5 || fail "Enter did not close the prompt"
+  a=$(now)
+  expect_log2 "the away marker at the last input, then the answer" "$LOG" "$((s0 - 6))" "$((s1 - 4))" \
+    "$r" "$a" $'@A@\t-away-\r\n\r\n@B@\tLunch\r\n'
+  vek_second
+  wait_prompt 5 || fail "the second start opened no prompt"
+  keys alt+s
+  vek_wait_exit 5 || fail "Stop did not end the program"
+}
