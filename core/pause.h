@@ -16,8 +16,9 @@ constexpr const char* kPausedUntil = "PausedUntil";
 constexpr Timestamp kNotPaused = 0;
 
 // A little more than the longest pause "until tomorrow" can give (the
-// start of a range a week and a day ahead, when one day is a working day).
-constexpr Timestamp kLongest = 10 * 86400;
+// start of a range two weeks and a day ahead, when one day is a working
+// day and the spring change skips its hours in the week between).
+constexpr Timestamp kLongest = 17 * 86400;
 
 enum class Length { HalfHour, Hour, UntilTomorrow };
 

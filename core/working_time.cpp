@@ -140,9 +140,11 @@ std::vector<Span> Spans(const Rules& rules, TimeZone::LocalClock& clock, std::in
 }
 
 // A stretch lasts at most a week when not every hour is working time (some
-// day is off, and a range reaches less than a day past its own): looking
-// this far back and ahead finds every start that matters.
-constexpr std::int64_t kLookDays = 9;
+// day is off, and a range reaches less than a day past its own), and the
+// next start may lie two weeks ahead (the one working day of a week holding
+// only hours the spring change skips): looking this far back and ahead
+// finds every start that matters.
+constexpr std::int64_t kLookDays = 16;
 
 }  // namespace
 
@@ -292,7 +294,9 @@ Timestamp NextDayStart(const Rules& rules, TimeZone::LocalClock& clock, Timestam
     if (span.from <= moment && moment < span.to) day = std::max(day, span.day);
   }
   if (day == INT64_MIN) day = today;
-  for (std::int64_t next = day + 1; next <= day + 8; ++next) {
+  // Two weeks: the one working day of a week may hold only hours the
+  // spring change skips, and then the next week's is the one.
+  for (std::int64_t next = day + 1; next <= day + 15; ++next) {
     for (const Span& span : Spans(rules, clock, next, next)) {
       if (span.from > moment) return span.from;
     }

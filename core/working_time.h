@@ -103,13 +103,13 @@ constexpr Timestamp kAlways = INT64_MIN;
 Timestamp StretchStart(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment);
 
 // The first moment after `moment` at which a working stretch begins;
-// kNever when there is none within a week, which again happens only when
+// kNever when there is none within two weeks, which again happens only when
 // every hour is working time.
 constexpr Timestamp kNever = INT64_MAX;
 Timestamp NextStart(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment);
 
 // The last moment at or before `moment` at which a working stretch ended;
-// kNoEnd when none did within a week, which happens only when every hour
+// kNoEnd when none did within two weeks, which happens only when every hour
 // is working time.
 constexpr Timestamp kNoEnd = INT64_MIN;
 Timestamp LastEnd(const Rules& rules, TimeZone::LocalClock& clock, Timestamp moment);

@@ -93,7 +93,7 @@ void CheckMoments(const WorkingTime::Rules& rules, TimeZone::LocalClock& clock, 
   if (next == WorkingTime::kNever) {
     Check(inside);
   } else {
-    Check(next > now && next - now <= 8 * 86400 + 7200);
+    Check(next > now && next - now <= 15 * 86400 + 7200);
     CheckStart(rules, clock, next);
   }
   const Timestamp tomorrow = Pause::End(Pause::Length::UntilTomorrow, now, rules, clock);
