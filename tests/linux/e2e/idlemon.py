@@ -14,23 +14,18 @@ AddUserActiveWatch 1, WatchFired 1, ...).
 
     idlemon.py OUT
 """
-import os
-import sys
+
 import time
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
+
+from stand_in import note, serve
 
 NAME = "org.gnome.Mutter.IdleMonitor"
 PATH = "/org/gnome/Mutter/IdleMonitor/Core"
 TEST = "org.vek.test.FakeIdle"
 
-
-def note(out, line):
-    with open(out, "a", encoding="utf-8") as f:
-        f.write(line + "\n")
 
 
 def now_ms():
@@ -88,13 +83,4 @@ class Monitor(dbus.service.Object):
             self.WatchFired(dbus.UInt32(ident))
 
 
-def main():
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    bus = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
-    monitor = Monitor(bus, sys.argv[1])  # noqa: F841 (held while running)
-    name = dbus.service.BusName(NAME, bus)  # noqa: F841
-    note(sys.argv[1], "ready")
-    GLib.MainLoop().run()
-
-
-main()
+serve('DBUS_SESSION_BUS_ADDRESS', NAME, Monitor)

@@ -13,13 +13,11 @@ Each call it gets is written to OUT as a line (GetSession SESSION_ID, ...).
 
     logind.py OUT
 """
-import os
-import sys
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
+
+from stand_in import note, serve
 
 NAME = "org.freedesktop.login1"
 MANAGER = "org.freedesktop.login1.Manager"
@@ -27,10 +25,6 @@ SESSION = "org.freedesktop.login1.Session"
 TEST = "org.vek.test.FakeLogind"
 SESSION_PATH = "/org/freedesktop/login1/session/_31"
 
-
-def note(out, line):
-    with open(out, "a", encoding="utf-8") as f:
-        f.write(line + "\n")
 
 
 class Session(dbus.service.Object):
@@ -87,14 +81,4 @@ class Manager(dbus.service.Object):
         self.PrepareForSleep(dbus.Boolean(sleeping))
 
 
-def main():
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    bus = dbus.bus.BusConnection(os.environ["DBUS_SYSTEM_BUS_ADDRESS"])
-    session = Session(bus)
-    manager = Manager(bus, sys.argv[1], session)  # noqa: F841 (held while running)
-    name = dbus.service.BusName(NAME, bus)  # noqa: F841
-    note(sys.argv[1], "ready")
-    GLib.MainLoop().run()
-
-
-main()
+serve('DBUS_SYSTEM_BUS_ADDRESS', NAME, lambda bus, out: Manager(bus, out, Session(bus)))

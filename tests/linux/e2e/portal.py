@@ -14,13 +14,12 @@ BindShortcuts ID TRIGGER, Activated ID).
 
     portal.py OUT
 """
-import os
-import sys
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
+
+from stand_in import note, serve
 
 NAME = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
@@ -28,10 +27,6 @@ SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
 REQUEST = "org.freedesktop.portal.Request"
 TEST = "org.vek.test.FakePortal"
 
-
-def note(out, line):
-    with open(out, "a", encoding="utf-8") as f:
-        f.write(line + "\n")
 
 
 class Request(dbus.service.Object):
@@ -90,13 +85,4 @@ class Portal(dbus.service.Object):
                            dbus.Dictionary({}, signature="sv"))
 
 
-def main():
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    bus = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
-    portal = Portal(bus, sys.argv[1])  # noqa: F841 (held while running)
-    name = dbus.service.BusName(NAME, bus)  # noqa: F841
-    note(sys.argv[1], "ready")
-    GLib.MainLoop().run()
-
-
-main()
+serve('DBUS_SESSION_BUS_ADDRESS', NAME, Portal)
