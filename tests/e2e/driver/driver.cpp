@@ -866,6 +866,9 @@ void Run(const std::string& line) {
   } else if (cmd == "prompt") {
     Need(a, 2, "prompt KEY");
     DumpPrompt(a[1], RequirePrompt());
+    // How long since wait-prompt saw it: a check of the guard's disabled
+    // phase means something only while that phase can still be running.
+    if (g_promptSeenAt) Put(a[1] + ".age", (long long)(GetTickCount() - g_promptSeenAt));
   } else if (cmd == "wait-enabled") {
     Need(a, 3, "wait-enabled KEY MS");
     HWND prompt = RequirePrompt();

@@ -6,9 +6,14 @@
 scenario() {
   local quit=1719796447  # Mon Jul 01 03:14:07 2024 in CEST
   ini_vek beep 60 $((quit - 1800)) "$quit" 'LogFile=C:\vek\VEK.LOG'
+  # The tray click comes from the driver that saw the prompt, so it falls
+  # inside the 1.5 s guard unless the machine stalls.
   drv_bg watch <<'END'
 wait-prompt p 30000
 prompt p
+click-tray
+sleep 300
+prompt q
 END
   vek_start
   drv_join watch
@@ -17,13 +22,14 @@ END
   log_expect "quit $quit"
 
   local hwnd=$(val p.hwnd)
-  drv <<'END'
-click-tray
-sleep 300
-prompt q
-END
   expect_eq "a tray click leaves the prompt as it was" "$(val q.hwnd)" "$hwnd"
-  expect_eq "a tray click does not enable the controls" "$(val q.ctl.1.enabled)" 0
+  # The guard may have begun a little before the window showed; 1,200 ms
+  # after the driver saw it the controls must still be off.
+  if (($(val q.age) < 1200)); then
+    expect_eq "a tray click does not enable the controls" "$(val q.ctl.1.enabled)" 0
+  else
+    say "skip: a tray click does not enable the controls (the query came $(val q.age) ms after the prompt, past the guard)"
+  fi
   vek_second
   expect_eq "second start exits with 0" "$SECOND_RC" 0
   drv <<'END'

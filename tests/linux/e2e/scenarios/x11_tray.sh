@@ -7,13 +7,22 @@ scenario() {
   t0=$(now)
   vek_start
   wait_prompt 10 || fail "no prompt at the first start"
+  local seen=$(date +%s%3N) age
   keys Return Escape  # the guard: neither closes it
   read_prompt
+  age=$(($(date +%s%3N) - seen))
+  say "read $age ms after the prompt showed"
   expect_eq "question" "$(val question)" "What are you doing now?"
   expect_eq "the question labels the field" "$(val answer.labelled)" "What are you doing now?"
   expect_eq "buttons" "$(val buttons)" "Log this|Don't log this|Stop|Home page"
-  expect_eq "field disabled in the guard" "$(val answer.enabled)" 0
-  expect_eq "Log this disabled in the guard" "$(val 'Log this.enabled')" 0
+  # The reading says something of the guard only if it was done inside it:
+  # 1.5 s, less what the prompt may have shown before wait_prompt saw it.
+  if ((age < 1100)); then
+    expect_eq "field disabled in the guard" "$(val answer.enabled)" 0
+    expect_eq "Log this disabled in the guard" "$(val 'Log this.enabled')" 0
+  else
+    say "skip: the controls disabled in the guard (read $age ms after the prompt showed, past the guard)"
+  fi
   expect_eq "home page live in the guard" "$(val 'Home page.enabled')" 1
   [ -n "$(prompt_window)" ] && pass "Enter and Esc in the guard leave it open" || miss "closed in the guard"
   expect_prompt "alive after 1.5 s" "1 / 1" answer.enabled Stop.enabled
