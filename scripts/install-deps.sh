@@ -8,8 +8,9 @@ native=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev)
 sanitize=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686)
 # libx11-dev: the end-to-end tests count beeps with a small X client;
-# strace holds up the program's writes in their slow-disk runs.
-wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev strace)
+# strace holds up the program's writes in their slow-disk runs; nsis builds
+# the installer, unzip unpacks the portable ZIP in its test.
+wine=(wine wine32:i386 fonts-wine xvfb xdotool imagemagick libx11-dev strace nsis unzip)
 
 # vek-report: its libraries, the fuzzer and the browser its HTML page is tested in.
 report=(libcli11-dev nlohmann-json3-dev chromium-headless-shell)
@@ -19,12 +20,14 @@ report=(libcli11-dev nlohmann-json3-dev chromium-headless-shell)
 # end-to-end tests drive it with: both kinds of tray host, a private D-Bus,
 # AT-SPI for reading the dialog, X tools for clicks and screenshots, libSM
 # for a small session manager, rsvg-convert for the scalable icon; dpkg-dev
-# and file for CPack's .deb.
+# and file for CPack's .deb; help2man for vek-report's manual page; lintian,
+# appstream and desktop-file-utils judge the package as Debian does.
 desktop=(qt6-base-dev qt6-qpa-plugins libgl-dev qt6-tools-dev qt6-l10n-tools libxcb1-dev pkg-config
          xvfb xdotool x11-utils imagemagick dbus-daemon dbus-bin trayer
          haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
          at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus
          libsm-dev librsvg2-bin dpkg-dev file
+         help2man lintian appstream desktop-file-utils
          libxss-dev)  # the X server's idle time, for the away time
 
 want=("${native[@]}" "${sanitize[@]}" "${cross[@]}" "${wine[@]}" "${report[@]}" "${desktop[@]}")
