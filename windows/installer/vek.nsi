@@ -5,6 +5,7 @@
 ; that removes the programs and leaves the diary and the settings.
 ;
 ; makensis -DVERSION=1.0.3 -DEXE=VEK.EXE -DREPORT=vek-report.exe
+;          -DCOMPANY=... -DLEGAL_NOTICE=... -DICON=stopwatch.ico
 ;          -DOUTFILE=vek-1.0.3-setup.exe vek.nsi
 ; Silent: setup.exe /S [/AUTOSTART=0] [/D=folder]; uninstall.exe /S.
 
@@ -35,6 +36,9 @@ VIAddVersionKey /LANG=0 "FileDescription" "VEK ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "CompanyName" "${COMPANY}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${LEGAL_NOTICE}"
 
+; VEK's own stopwatch, also for the uninstaller.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\VEK.EXE"
