@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test: the unit
 # tests natively, under the sanitizers (with the fuzzers) and under Wine, and
-# the end-to-end tests.
+# the end-to-end tests. What users download is built and checked on the
+# way: the .deb (linux_package: lintian and the other Debian checks) and the
+# Windows installer and portable ZIP (e2e_installer, under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
