@@ -43,13 +43,17 @@ wait-tray tray normal 10000
 END
 }
 
-quit_from_menu() {
-  drv <<'END'
+menu_pick() {  # KEY: opens the tray menu and picks the item by its letter
+  drv <<END
 right-click-tray
 wait-menu m 10000
-key Q
+key $1
 wait-no-menu gone 10000
 END
+}
+
+quit_from_menu() {
+  menu_pick Q
   vek_wait_exit 20
   expect_eq "Quit ends VEK with 0" "$VEK_RC" 0
 }
@@ -117,6 +121,13 @@ scenario() {
   expect_eq "Job0 in the settings beside it" "$(ini_get Latest Job0)" "Installed and running"
   [ -e "$(unix_path "$local_app")/VirtualStore" ] &&
     miss "something went into the VirtualStore" || pass "nothing in the VirtualStore"
+
+  # VEK takes the installer's Run value for its own: its menu item is on,
+  # so picking it removes the value, and picking it again writes the same.
+  menu_pick S
+  expect_output "VEK's Start at log-in was on: picked, it removes the value" "" reg_value "$RUN_KEY" VEK
+  menu_pick S
+  expect_output "picked again, VEK writes the installer's value" "\"$win\\VEK.EXE\"" reg_value "$RUN_KEY" VEK
 
   # -- while it runs, neither the setup nor the uninstaller goes on
   (cd "$WINEPREFIX/drive_c" && wine "$SETUP_WIN" /S) >>"$S/setup.out" 2>&1
