@@ -79,7 +79,7 @@ std::string Csv(const std::vector<std::string>& rows) {
   return text;
 }
 
-const std::string kSummaryHead = "kind,name,seconds,share_of_tracked";
+const std::string kSummaryHead = "kind,name,seconds,percent_of_tracked";
 
 // Monday 21 December 2026: answers, a cap, a quit marker, a last answer.
 const std::string kDay = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "Code") +
@@ -168,7 +168,7 @@ TEST_F(ReportRunTest, AttributionRules) {
            Quit("Mon Dec 21 09:40:00 2026"),
        {},
        "",
-       Csv({kSummaryHead, "answer,-quit-,600,33.3", "answer,Code,600,33.3", "answer,Mail,600,33.3",
+       Csv({kSummaryHead, "answer,'-quit-,600,33.3", "answer,Code,600,33.3", "answer,Mail,600,33.3",
             "tracked,,1800,100.0", "unanswered,,0,", "not running,,600,"})},
       {"cp1252 and UTF-8 spellings of one answer are one answer",
        Answer("Mon Dec 21 09:00:00 2026", "K\xE4se") + Answer("Mon Dec 21 09:10:00 2026", "K\xC3\xA4se") +
@@ -531,7 +531,7 @@ TEST_F(ReportRunTest, BadInput) {
        {"nothing in the log falls in 2025-01-01 to 2025-01-31"},
        ""},
       {"a bad date", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--from", "2025-02-30"}, kExitUsage,
-       {"--from '2025-02-30' is not a date"}, ""},
+       {"--from '2025-02-30' is no date: 2025-02 has no day 30"}, ""},
       {"an unknown option", "", {"--colours"}, kExitUsage, {"--colours"}, ""},
   };
   for (const BadInputCase& c : cases) {
@@ -699,7 +699,7 @@ TEST_F(ReportRunTest, JsonCarriesTheTotalsAndTheStretches) {
   Outcome o = Run(kDay, {"-f", "json", "--timeline", "--interval", "60", "--now", "2026-12-21 14:20:00"});
   ASSERT_EQ(o.status, kExitOk) << o.err;
   for (const char* piece : {"\"tracked_seconds\":7500", "\"unanswered_seconds\":5100", "\"not_running_seconds\":6600",
-                            "{\"name\":\"Code\",\"seconds\":3900", "\"stretches\":[",
+                            "{\"name\":\"Code\",\"percent_of_tracked\":52.0,\"seconds\":3900,\"share_of_tracked\":0.52}", "\"stretches\":[",
                             "\"end\":\"2026-12-21T09:30:00+00:00\",\"kind\":\"answer\",\"seconds\":1800,"
                             "\"start\":\"2026-12-21T09:00:00+00:00\"",
                             "\"kind\":\"unanswered\",\"seconds\":5100"}) {
@@ -768,7 +768,7 @@ TEST_F(ReportRunTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
        Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "-away-") +
            Answer("Mon Dec 21 10:00:00 2026", "-paused-") + Quit("Mon Dec 21 10:30:00 2026"),
        {},
-       Csv({kSummaryHead, "answer,-away-,1800,33.3", "answer,-paused-,1800,33.3", "answer,Mail,1800,33.3",
+       Csv({kSummaryHead, "answer,'-away-,1800,33.3", "answer,'-paused-,1800,33.3", "answer,Mail,1800,33.3",
             "tracked,,5400,100.0", "unanswered,,0,", "not running,,0,"}),
        ""},
       {"a marker as the last line, its empty line not yet there: a marker, nothing after it",
@@ -882,7 +882,8 @@ TEST_F(ReportRunTest, ZoneByNameReadsTheStampsInThatZone) {
   EXPECT_EQ(text.out,
             "VEK report: everything\n"
             "log " + Log() + ", times in Europe/Berlin\n"
-            "an answer counts until the next record, at most 1:05 (interval 1:00 and grace 0:05)\n"
+            "an answer counts until the next record, at most 1:05\n"
+            "(interval 1:00 and grace 0:05)\n"
             "\n"
             "Answer           Time   Share\n"
             "B                0:50   27.8%  \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u258d\n"
