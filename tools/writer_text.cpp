@@ -13,9 +13,11 @@ using ReportFormat::Duration;
 
 constexpr int kWidestName = 48;
 constexpr int kBarColumns = 30;
-// However narrow the terminal, names keep this much and bars this much.
+// However narrow the terminal, names keep this much and bars this much;
+// names give way while the bar has more than kBarGivesWay.
 constexpr int kNarrowestName = 8;
-constexpr int kNarrowestBar = 10;
+constexpr int kBarGivesWay = 10;
+constexpr int kNarrowestBar = 5;
 
 const char* const kBold = "\x1b[1m";
 const char* const kDim = "\x1b[2m";
@@ -180,10 +182,11 @@ class TextWriter : public ReportWriter {
 
   void Summary(const ReportResult& r) {
     const char* heading = c_.grouping == Grouping::Category ? "Category" : "Answer";
-    // The name, "  " time (8), "  " share (6), "  " and the bar: the names
-    // give way down to kNarrowestName, the bar down to kNarrowestBar.
+    // The name, "  " time (8), "  " share (6), "  " and the bar: the bar
+    // gives way down to kBarGivesWay, then the names down to kNarrowestName,
+    // then the bar again.
     const int fixed = 2 + 8 + 2 + 6 + 2;
-    const int widest = std::max(kNarrowestName, std::min(kWidestName, c_.columns - fixed - kNarrowestBar));
+    const int widest = std::max(kNarrowestName, std::min(kWidestName, c_.columns - fixed - kBarGivesWay));
     int columns = AnswerText::Width(heading);
     std::vector<std::string> names;
     for (const GroupTotal& g : r.groups) {
