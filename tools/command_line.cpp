@@ -60,8 +60,8 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
       ->type_name("NAME")
       ->check(CLI::IsMember({"today", "yesterday", "this-week", "last-week", "this-month", "last-month", "this-year",
                              "last-year", "all"}));
-  app.add_option("--from", o->from, "first day of the range")->type_name("DATE");
-  app.add_option("--to", o->to, "last day of the range")->type_name("DATE");
+  app.add_option("--from", o->from, "first day of the range (instead of -r)")->type_name("DATE");
+  app.add_option("--to", o->to, "last day of the range (instead of -r)")->type_name("DATE");
   app.add_option("--week-start", o->weekStart, "first day of a week: monday ... sunday, or mon ... sun, any case (default monday)")
       ->type_name("DAY");
 
