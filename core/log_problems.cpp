@@ -7,6 +7,7 @@
 #include "answer_bytes.h"
 #include "civil_time.h"
 #include "log_reader.h"
+#include "log_record.h"
 
 namespace {
 
@@ -25,9 +26,27 @@ std::string Quote(const Problems::Shown& shown) {
   return "\"" + text + "\"";
 }
 
+// Why a line with a good stamp and its TAB is still no record; empty when
+// the stamp itself is not one.
+std::string WhyNotARecord(const std::string& line) {
+  const int length = static_cast<int>(line.size());
+  LogRecord::LocalFields when;
+  if (length <= LogRecord::kStampLength || line[LogRecord::kStampLength] != '\t' ||
+      !LogRecord::ParseStamp(line.data(), LogRecord::kStampLength, &when)) {
+    return "";
+  }
+  const int answer = length - LogRecord::kStampLength - 1;
+  if (answer > kAnswerSize - 1) {
+    return " (its answer is " + std::to_string(answer) + " bytes; VEK writes at most " +
+           std::to_string(kAnswerSize - 1) + ")";
+  }
+  if (line.find('\0') != std::string::npos) return " (a zero byte in the answer)";
+  return "";
+}
+
 std::string Detail(const Problems::Shown& p) {
   switch (p.kind) {
-    case Problems::Kind::NotARecord: return "not a record: " + Quote(p);
+    case Problems::Kind::NotARecord: return "not a record" + WhyNotARecord(p.text) + ": " + Quote(p);
     case Problems::Kind::AfterNow: return "time stamp is " + Clock(p.seconds) + " after now; left out";
     case Problems::Kind::Backwards:
       return "time stamp is " + Clock(p.seconds) + " before that of line " + std::to_string(p.otherLine) +
@@ -43,6 +62,8 @@ std::string Detail(const Problems::Shown& p) {
 }
 
 }  // namespace
+
+std::string Problems::Reason(const Shown& shown) { return Detail(shown); }
 
 std::vector<std::string> Problems::ShownLines() const {
   std::vector<std::string> lines;

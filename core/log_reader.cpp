@@ -14,6 +14,10 @@ void Quoted(const char* text, int length, Problems::Shown* shown) {
   shown->length = length;
 }
 
+void WholeLine(const char* text, int length, Problems::Shown* shown) {
+  shown->text.assign(text, static_cast<std::size_t>(length));
+}
+
 }  // namespace
 
 ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
@@ -131,7 +135,8 @@ int LogScan::Spelling(const char* answer, int length) {
   return lastSpelling_;
 }
 
-void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
+void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line, const char* text,
+                   int length) {
   Timestamp at = clock_.ToInstant(local, last_);
   if (at > now_) {
     // Up to an hour after now it is a record VEK is appending while the
@@ -139,7 +144,10 @@ void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int
     // about the time up to now, and leaving it out keeps a report for a
     // fixed now the same whatever is appended later.
     if (at > now_ + kAfterNowAllowed) {
-      problems_.Add(Problems::Kind::AfterNow, line, [&](Problems::Shown& p) { p.seconds = at - now_; });
+      problems_.Add(Problems::Kind::AfterNow, line, [&](Problems::Shown& p) {
+        p.seconds = at - now_;
+        WholeLine(text, length, &p);
+      });
     } else {
       ++records_;
     }
@@ -152,6 +160,7 @@ void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int
     problems_.Add(Problems::Kind::Backwards, line, [&](Problems::Shown& p) {
       p.seconds = last_ - at;
       p.otherLine = lastLine_;
+      WholeLine(text, length, &p);
     });
   }
   last_ = at;
@@ -164,18 +173,22 @@ void LogScan::EmitPending(bool asMarker) {
   pending_.waiting = false;
   if (!asMarker) {
     const char* text = LogRecord::MarkerText(pending_.kind);
-    Emit(Record::Kind::Answer, pending_.local, Spelling(text, static_cast<int>(std::strlen(text))), pending_.line);
+    Emit(Record::Kind::Answer, pending_.local, Spelling(text, static_cast<int>(std::strlen(text))), pending_.line,
+         pending_.text.data(), static_cast<int>(pending_.text.size()));
     return;
   }
   Record::Kind kind = pending_.kind == LogRecord::Kind::AwayMarker     ? Record::Kind::AwayMarker
                       : pending_.kind == LogRecord::Kind::PausedMarker ? Record::Kind::PausedMarker
                                                                        : Record::Kind::QuitMarker;
-  Emit(kind, pending_.local, -1, pending_.line);
+  Emit(kind, pending_.local, -1, pending_.line, pending_.text.data(), static_cast<int>(pending_.text.size()));
 }
 
 void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
   problems_.Add(Problems::Kind::NotARecord, number,
-                [&](Problems::Shown& p) { Quoted(line.text, line.length, &p); });
+                [&](Problems::Shown& p) {
+                  Quoted(line.text, line.length, &p);
+                  WholeLine(line.text, line.length, &p);
+                });
 }
 
 void LogScan::ReportOddRecord(const ParsedLine& line, std::int64_t number) {
@@ -185,11 +198,15 @@ void LogScan::ReportOddRecord(const ParsedLine& line, std::int64_t number) {
       LogRecord::LineView view;
       LogRecord::ParseLineView(line.text, line.length, &view);
       p.days = CivilTime::DaysFromDate(view.when.year, view.when.month, view.when.day);
+      WholeLine(line.text, line.length, &p);
     });
   }
   if (line.returnInAnswer) {
     problems_.Add(Problems::Kind::ReturnInAnswer, number,
-                  [&](Problems::Shown& p) { Quoted(line.text + line.answerOffset, line.answerLength, &p); });
+                  [&](Problems::Shown& p) {
+                    Quoted(line.text + line.answerOffset, line.answerLength, &p);
+                    WholeLine(line.text, line.length, &p);
+                  });
   }
 }
 
@@ -209,10 +226,15 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
   }
   if (!line.weekdayAgrees || line.returnInAnswer) ReportOddRecord(line, number);
   if (line.kind != LogRecord::Kind::Answer) {
-    pending_ = {true, line.kind, line.local, number};
+    pending_.waiting = true;
+    pending_.kind = line.kind;
+    pending_.local = line.local;
+    pending_.line = number;
+    pending_.text.assign(line.text, static_cast<std::size_t>(line.length));
     return;
   }
-  Emit(Record::Kind::Answer, line.local, Spelling(line.text + line.answerOffset, line.answerLength), number);
+  Emit(Record::Kind::Answer, line.local, Spelling(line.text + line.answerOffset, line.answerLength), number, line.text,
+       line.length);
 }
 
 void LogScan::Finish() {

@@ -74,7 +74,7 @@ class RecordSink {
 };
 
 // What was wrong with the log, for the user: the first few in full with file
-// name and line number, then counts. Of those shown in full only what their
+// name and line number (all of them after ShowEvery), then counts. Of those shown in full only what their
 // text is made of is kept; the texts are made when written
 // (log_problems.cpp), so a reader that only counts (VEK's own) carries no
 // message code.
@@ -93,6 +93,7 @@ class Problems {
     std::int64_t days = 0;       // WrongWeekday: the record's date
     std::string bytes;           // NotARecord: the line; ReturnInAnswer: the answer; cut to kQuotedBytes
     int length = 0;              // of the line or answer before the cut
+    std::string text;            // the whole line as read, every kind
   };
 
   explicit Problems(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -101,7 +102,7 @@ class Problems {
   template <typename Fill>
   void Add(Kind kind, std::int64_t line, Fill fill) {
     ++counts_[static_cast<int>(kind)];
-    if (static_cast<int>(shown_.size()) < kShown) {
+    if (shown_.size() < limit_) {
       Shown shown;
       shown.kind = kind;
       shown.line = line;
@@ -115,6 +116,12 @@ class Problems {
     return all;
   }
   std::int64_t CountOf(Kind kind) const { return counts_[static_cast<int>(kind)]; }
+  // Every problem line in full, not only the first kShown: memory then
+  // grows with them, as the user asked for them all.
+  void ShowEvery() { limit_ = SIZE_MAX; }
+  const std::vector<Shown>& shown() const { return shown_; }
+  // What is wrong with the line: "not a record: ...", "time stamp is ...".
+  static std::string Reason(const Shown& shown);
   // "file:line: detail", one per problem shown in full.
   std::vector<std::string> ShownLines() const;
   // "vek-report: " lines, one per shown problem, then one with the rest.
@@ -124,6 +131,7 @@ class Problems {
  private:
   std::string fileName_;
   std::int64_t counts_[kKinds] = {};
+  std::size_t limit_ = kShown;
   std::vector<Shown> shown_;
 };
 
@@ -186,9 +194,11 @@ class LogScan : public LineSink {
     LogRecord::Kind kind = LogRecord::Kind::QuitMarker;
     std::int64_t local;
     std::int64_t line;
+    std::string text;  // the marker's line, for a notice about its stamp
   };
 
-  void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line);
+  // `text`: the record's line, kept only by a notice about its stamp.
+  void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line, const char* text, int length);
   // The notices of a line; rare, so out of the way of every line's path.
   void ReportNotARecord(const ParsedLine& line, std::int64_t number);
   void ReportOddRecord(const ParsedLine& line, std::int64_t number);

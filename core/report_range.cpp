@@ -60,6 +60,22 @@ std::int64_t YearStartDay(std::int64_t day, int yearsAhead) {
 
 }  // namespace
 
+namespace {
+
+// Why a --from or --to is no date: the wrong form, or a day that does not
+// exist ("2026-02-30"), said as such.
+std::string NotADate(const char* option, const std::string& text) {
+  std::string head = std::string(option) + " '" + text + "' ";
+  bool form = text.size() == 10 && text[4] == '-' && text[7] == '-';
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) form = form && text.size() == 10 && text[i] >= '0' && text[i] <= '9';
+  if (!form) return head + "is not a date of the form YYYY-MM-DD";
+  int month = (text[5] - '0') * 10 + (text[6] - '0');
+  if (month < 1 || month > 12) return head + "is no date: there is no month " + text.substr(5, 2);
+  return head + "is no date: " + text.substr(0, 7) + " has no day " + text.substr(8, 2);
+}
+
+}  // namespace
+
 Days NamedDays(Named which, std::int64_t today, int weekStart) {
   switch (which) {
     case Named::Today: return {today, today + 1};
@@ -81,11 +97,11 @@ bool Resolve(const std::string& name, const std::string& from, const std::string
   if (!from.empty() || !to.empty()) {
     std::int64_t a = 0, b = 0;
     if (!from.empty() && !ParseDate(from, &a)) {
-      *error = "--from '" + from + "' is not a date of the form YYYY-MM-DD";
+      *error = NotADate("--from", from);
       return false;
     }
     if (!to.empty() && !ParseDate(to, &b)) {
-      *error = "--to '" + to + "' is not a date of the form YYYY-MM-DD";
+      *error = NotADate("--to", to);
       return false;
     }
     if (!from.empty() && !to.empty() && b < a) {

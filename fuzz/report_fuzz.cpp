@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "answer_bytes.h"
 #include "attribution.h"
 #include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
 #include "tally.h"
 #include "time_zone.h"
+#include "utf8.h"
 
 namespace {
 
@@ -134,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same log read plainly: the same stretches, the same problems.
     AnswerTable answers2(AnswerText::Encoding::Auto, grouping);
     Problems problems2("fuzz");
+    problems2.ShowEvery();
     Checker all2;
     Attribution attribution2(rules, all2);
     LogScan scan2(clock, answers2, problems2, attribution2);
@@ -147,6 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(scan2.records() == scan.records() && problems2.Count() == problems.Count());
     Require(all2.total == all.total && all2.first == all.first && all2.last == all.last);
     Require(all2.overlaps == all.overlaps);
+    Require(static_cast<std::int64_t>(problems2.shown().size()) == problems2.Count());
+  }
+
+  // Every problem line shown can be told: a reason, its text made valid
+  // UTF-8 (as JSON carries it), a line the reader handed over.
+  for (const Problems::Shown& p : problems.shown()) {
+    Require(!Problems::Reason(p).empty());
+    Require(Utf8::IsValid(AnswerText::Decode(p.text, AnswerText::Encoding::Auto)));
+    Require(p.line >= 1 && p.line <= read.lines);
   }
 
   Require(scan.records() <= read.lines);

@@ -8,7 +8,13 @@ namespace {
 
 const char* const kFooter = R"(Ranges: today, yesterday, this-week, last-week, this-month, last-month,
 this-year, last-year, all. Weeks start on Monday unless --week-start says
-otherwise; --from and --to take dates (YYYY-MM-DD, both included).
+otherwise; --from and --to take dates (YYYY-MM-DD, both included) instead
+of a range.
+
+Text fits the terminal's width (COLUMNS, when set, overrides it), else 80
+columns. CSV puts an apostrophe before a cell starting with =, +, -, @, TAB
+or CR, so a spreadsheet shows it as text (--raw-csv: as it is); shares are
+percent of the tracked time (percent_of_tracked).
 
 Where the log is looked for when none is named:
   Windows  the diary program's settings beside this program (VEK.INI, or
@@ -50,13 +56,14 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
   app.add_option("log", o->log, "the activity log; - reads standard input (default: found as VEK finds it)");
   app.add_option("--settings", o->settings, "the settings file to take the interval from")->type_name("FILE");
 
-  app.add_option("-r,--range", o->range, "the range to report (default this-week)")
+  CLI::Option* range = app.add_option("-r,--range", o->range, "the range to report (default this-week)")
       ->type_name("NAME")
       ->check(CLI::IsMember({"today", "yesterday", "this-week", "last-week", "this-month", "last-month", "this-year",
                              "last-year", "all"}));
-  app.add_option("--from", o->from, "first day of the range")->type_name("DATE");
-  app.add_option("--to", o->to, "last day of the range")->type_name("DATE");
-  app.add_option("--week-start", o->weekStart, "first day of a week (default monday)")->type_name("DAY");
+  app.add_option("--from", o->from, "first day of the range (instead of -r)")->type_name("DATE");
+  app.add_option("--to", o->to, "last day of the range (instead of -r)")->type_name("DATE");
+  app.add_option("--week-start", o->weekStart, "first day of a week: monday ... sunday, or mon ... sun, any case (default monday)")
+      ->type_name("DAY");
 
   CLI::Option* per = app.add_option("--per", o->per, "one row per day, week or month")
                          ->type_name("PERIOD")
@@ -70,6 +77,11 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "csv", "json", "html"}));
   app.add_option("-o,--output", o->output, "write the report to FILE (default: standard output)")->type_name("FILE");
+  app.add_flag("--raw-csv", o->rawCsv, "CSV cells as the log has them: no apostrophe before =, +, -, @ (formulas to a spreadsheet)");
+  CLI::Option* bom = app.add_flag_function("--bom", [o](std::int64_t) { o->bom = 1; },
+                                           "CSV: a UTF-8 byte-order mark first, for Excel (default on Windows)");
+  app.add_flag_function("--no-bom", [o](std::int64_t) { o->bom = 0; }, "CSV: no byte-order mark (default on Linux)")
+      ->excludes(bom);
   app.add_option("--color,--colour", o->colour, "auto (a terminal, and NO_COLOR unset), always or never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}));
@@ -87,6 +99,7 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
       ->type_name("NAME")
       ->check(CLI::IsMember({"auto", "utf-8", "cp1252"}));
   app.add_flag("--strict", o->strict, "exit with status 5 when the log has problem lines");
+  app.add_flag("--all-problems", o->allProblems, "list every problem line, not only the first five");
   app.add_option("--now", o->now, "take this local time as now (YYYY-MM-DD HH:MM:SS), for reports that must not change")
       ->type_name("TIME");
 
@@ -100,6 +113,12 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
     return 0;
   } catch (const CLI::ParseError& e) {
     std::fprintf(err, "vek-report: %s\nRun 'vek-report --help' for the options.\n", e.what());
+    return 1;
+  }
+  if (range->count() > 0 && (!o->from.empty() || !o->to.empty())) {
+    // Which one was meant is not ours to guess.
+    std::fprintf(err, "vek-report: -r/--range and --from/--to both name the range; give one of them\n"
+                      "Run 'vek-report --help' for the options.\n");
     return 1;
   }
   return -1;

@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -131,6 +132,21 @@ bool Output::EnableColour() {
   return SetConsoleMode(handle, mode | 0x0004) != 0;
 #else
   return true;
+#endif
+}
+
+int Output::TerminalColumns() const {
+  if (!terminal_ || file_ == nullptr) return 0;
+#ifdef _WIN32
+  // The visible window, not the buffer: the buffer is often far wider.
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(handle, &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+#else
+  struct winsize size;
+  if (ioctl(fileno(file_), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 #endif
 }
 

@@ -24,6 +24,8 @@ class Output {
   bool Finish();
   const std::string& error() const { return error_; }
   bool terminal() const { return terminal_; }
+  // The terminal's width in columns; 0 when it is no terminal or says none.
+  int TerminalColumns() const;
   // Readies the terminal for colour escapes (Windows needs it asked for);
   // false when it cannot show them.
   bool EnableColour();

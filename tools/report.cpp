@@ -25,6 +25,13 @@
 namespace {
 
 constexpr Timestamp kMinute = 60;
+// The width of text not going to a terminal.
+constexpr int kFixedColumns = 80;
+#ifdef _WIN32
+constexpr bool kByteOrderMarkByDefault = true;
+#else
+constexpr bool kByteOrderMarkByDefault = false;
+#endif
 // Longer intervals than this are taken as this: ten years, far beyond any
 // real setting, and far from overflowing.
 constexpr long long kLongestIntervalMinutes = 10LL * 366 * 24 * 60;
@@ -37,14 +44,31 @@ bool IsDevice(unsigned mode) {
 }
 
 // --week-start: the day's English name or its first three letters, in
-// lower case ("monday", "mon").
+// any case ("Monday", "mon", "SUN").
 int WeekdayNumber(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   for (int i = 0; i < 7; ++i) {
     std::string full = CivilTime::WeekdayName(i);
     full[0] = static_cast<char>(full[0] - 'A' + 'a');
-    if (name == full || name == full.substr(0, 3)) return i;
+    if (lower == full || lower == full.substr(0, 3)) return i;
   }
   return -1;
+}
+
+// A log without a single LF but with CRs has the line ends of old Mac
+// editors; VEK writes CR LF. Looked for only when a log gave no record.
+bool LineEndsAreCarriageReturns(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool returns = false, feeds = false;
+  char block[1 << 16];
+  for (std::size_t got; !feeds && (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+    returns = returns || std::memchr(block, '\r', got) != nullptr;
+    feeds = std::memchr(block, '\n', got) != nullptr;
+  }
+  std::fclose(file);
+  return returns && !feeds;
 }
 
 // "YYYY-MM-DD HH:MM:SS" (or the date alone, meaning its midnight) as local time.
@@ -118,7 +142,11 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     return fail(kExitUsage, "--now '" + o.now + "' is not of the form YYYY-MM-DD or YYYY-MM-DD HH:MM:SS");
   }
   int weekStart = WeekdayNumber(o.weekStart);
-  if (weekStart < 0) return fail(kExitUsage, "--week-start '" + o.weekStart + "' is not a day of the week");
+  if (weekStart < 0) {
+    return fail(kExitUsage, "--week-start '" + o.weekStart +
+                                "' is not a day of the week: monday, tuesday, wednesday, thursday, friday, saturday "
+                                "or sunday (or mon, tue, ...; any case)");
+  }
   ReportRange::Range range;
   if (!ReportRange::Resolve(o.range, o.from, o.to, now, weekStart, clock, &range, &error)) {
     return fail(kExitUsage, error);
@@ -188,6 +216,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   AnswerTable answers(encoding, grouping);
   std::string shownName = standardInput ? "(standard input)" : found.log;
   Problems problems(shownName);
+  if (o.allProblems) problems.ShowEvery();
 
   ReportContext context;
   context.logName = shownName;
@@ -213,6 +242,19 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
                     (o.colour == "always" ||
                      (o.colour == "auto" && out->terminal() && (noColour == nullptr || noColour[0] == '\0')));
   context.colour = wantColour && (out->EnableColour() || o.colour == "always");
+  // Text fits the terminal; COLUMNS, when set, overrides it; into a pipe or
+  // a file a fixed width, so the same report gives the same bytes.
+  const char* columns = std::getenv("COLUMNS");
+  long wanted = columns != nullptr ? std::strtol(columns, nullptr, 10) : 0;
+  context.columns = wanted > 0 && wanted < 10000 ? static_cast<int>(wanted)
+                    : out->TerminalColumns() > 0 ? out->TerminalColumns()
+                                                 : kFixedColumns;
+  context.rawCsv = o.rawCsv;
+  // Excel on Windows reads a CSV without the mark in the ANSI code page
+  // ("KÃ¤se"); there a CSV is mostly opened in it, so vek-report.exe writes
+  // the mark unless told not to. Unix tools take it for part of the first
+  // field, so vek-report writes it only when asked. Never onto a console.
+  context.byteOrderMark = format == Format::Csv && !out->terminal() && (o.bom < 0 ? kByteOrderMarkByDefault : o.bom > 0);
   std::unique_ptr<ReportWriter> writer = MakeWriter(format, context, *out);
 
   ReportRange::Calendar dayCalendar(clock, ReportRange::Period::Day, weekStart);
@@ -252,6 +294,14 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     return fail(kExitCannotRead, "reading '" + shownName + "' failed before its end: " + std::strerror(errno));
   }
   if (scan.records() == 0) {
+    if (read.lines <= 1 && !standardInput && LineEndsAreCarriageReturns(found.log)) {
+      // Not read as line ends: VEK never writes them, and a CR inside a
+      // line is an answer's own; one command converts the log.
+      return fail(kExitEmptyLog, "'" + shownName +
+                                     "' holds no records: its lines end in CR alone, not in CR LF as VEK writes "
+                                     "them; save it with CR LF or LF line ends (or: tr '\\r' '\\n' < LOG | "
+                                     "vek-report -)");
+    }
     notices();
     return fail(kExitEmptyLog, "'" + shownName + "' holds no records" +
                                    (problems.Count() > 0 ? " (see the lines above)" : ""));
@@ -267,6 +317,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   if (context.view == View::Periods) result.periods = &periods.rows();
   if (writer->WantsDays()) result.days = &days.rows();
   result.problemLines = problems.Count();
+  result.problems = &problems;
   feed.Begin();
   writer->Finish(result);
   bool written = out->Finish();

@@ -33,6 +33,9 @@ struct ReportOptions {
   std::string timeZone;
   std::string encoding = "auto";
   bool strict = false;
+  bool allProblems = false;  // every problem line in full, not only the first five
+  bool rawCsv = false;       // CSV cells as they are, formulas not neutralised
+  int bom = -1;              // CSV byte-order mark: -1 the platform's default, 0 never, 1 always
   std::string now;  // "YYYY-MM-DD HH:MM:SS" local; empty: the clock's
 };
 

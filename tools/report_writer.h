@@ -15,6 +15,7 @@
 
 #include "answer_table.h"
 #include "attribution.h"
+#include "log_reader.h"
 #include "output.h"
 #include "report_range.h"
 #include "tally.h"
@@ -32,6 +33,9 @@ struct ReportContext {
   View view = View::Summary;
   ReportRange::Period period = ReportRange::Period::Day;
   bool colour = false;
+  int columns = 80;        // text: the width to fit
+  bool rawCsv = false;     // CSV: cells as they are
+  bool byteOrderMark = false;  // CSV: a UTF-8 byte-order mark first
   const AnswerTable* answers = nullptr;
   TimeZone::LocalClock* clock = nullptr;
 };
@@ -42,6 +46,7 @@ struct ReportResult {
   const std::vector<PeriodRow>* periods = nullptr;  // View::Periods (and HTML)
   const std::vector<PeriodRow>* days = nullptr;     // HTML: always by day
   std::int64_t problemLines = 0;
+  const Problems* problems = nullptr;  // those shown in full, for JSON
 };
 
 class ReportWriter {
@@ -78,5 +83,7 @@ std::string Percent(Timestamp part, Timestamp whole);
 }  // namespace ReportFormat
 
 // The escapes of the formats, for their tests.
-std::string CsvField(const std::string& text);   // RFC 4180 quoting
+// RFC 4180 quoting; unless `raw`, a cell a spreadsheet would take for a
+// formula (=, +, -, @, TAB, CR first) gets an apostrophe before it.
+std::string CsvField(const std::string& text, bool raw = false);
 std::string HtmlEscape(const std::string& text);  // text and attribute values

@@ -1,5 +1,6 @@
 // CSV after RFC 4180: CR LF line ends, a header line, fields with a comma,
-// a double quote or a line break quoted, quotes doubled. One row per total,
+// a double quote or a line break quoted, quotes doubled; a cell that would
+// be a formula to a spreadsheet made text. One row per total,
 // per period or per stretch, in seconds so that a spreadsheet can add them.
 #include <vector>
 
@@ -7,7 +8,16 @@
 
 namespace {
 
-std::string Field(const std::string& text) {
+// A spreadsheet takes a cell starting with one of these for a formula
+// ("=1+1" shows 2; "-quit-" or "+49 ..." may be one too), TAB and CR as
+// LibreOffice and Excel strip them before looking. The apostrophe is how
+// such a cell is typed as text; the spreadsheet does not show it.
+bool LooksLikeFormula(const std::string& text) {
+  return !text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos;
+}
+
+std::string Field(const std::string& raw, bool asIs) {
+  const std::string text = !asIs && LooksLikeFormula(raw) ? "'" + raw : raw;
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
@@ -24,8 +34,10 @@ class CsvWriter : public ReportWriter {
   bool WantsPieces() const override { return c_.view == View::Timeline; }
 
   void Begin() override {
+    if (c_.byteOrderMark) out_.Write("\xEF\xBB\xBF");
     switch (c_.view) {
-      case View::Summary: Row({"kind", "name", "seconds", "share_of_tracked"}); break;
+      // The share is in percent, as the text shows it; named so.
+      case View::Summary: Row({"kind", "name", "seconds", "percent_of_tracked"}); break;
       case View::Periods: break;  // its columns follow from the totals: in Finish
       case View::Timeline: Row({"start", "end", "seconds", "kind", "answer"}); break;
     }
@@ -76,7 +88,7 @@ class CsvWriter : public ReportWriter {
     for (const std::string& f : fields) {
       if (!first) line += ',';
       first = false;
-      line += Field(f);
+      line += Field(f, c_.rawCsv);
     }
     out_.Write(line + "\r\n");
   }
@@ -87,7 +99,7 @@ class CsvWriter : public ReportWriter {
 
 }  // namespace
 
-std::string CsvField(const std::string& text) { return Field(text); }
+std::string CsvField(const std::string& text, bool raw) { return Field(text, raw); }
 
 std::unique_ptr<ReportWriter> MakeCsvWriter(const ReportContext& context, Output& out) {
   return std::make_unique<CsvWriter>(context, out);

@@ -2,11 +2,25 @@
 // one as they come, so a timeline of years needs no more memory than a day.
 #include <nlohmann/json.hpp>
 
+#include "answer_bytes.h"
 #include "report_writer.h"
 
 namespace {
 
 using nlohmann::json;
+
+constexpr int kSchemaVersion = 2;
+
+const char* ProblemKind(Problems::Kind kind) {
+  switch (kind) {
+    case Problems::Kind::NotARecord: return "not_a_record";
+    case Problems::Kind::Backwards: return "going_back";
+    case Problems::Kind::WrongWeekday: return "wrong_weekday";
+    case Problems::Kind::AfterNow: return "after_now";
+    case Problems::Kind::ReturnInAnswer: return "return_in_answer";
+  }
+  return "not_a_record";
+}
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -20,7 +34,11 @@ class JsonWriter : public ReportWriter {
     json range = {{"label", c_.range.label}};
     range["from"] = c_.range.from <= ReportRange::kOpenStart ? json(nullptr) : json(ReportFormat::IsoTime(*c_.clock, c_.range.from));
     range["to"] = c_.range.to >= ReportRange::kOpenEnd ? json(nullptr) : json(ReportFormat::IsoTime(*c_.clock, c_.range.to));
-    json head = {{"log", c_.logName},
+    // schema_version 2 added now, percent_of_tracked and the problems; a
+    // reader of 1 finds every member it knew, as it was.
+    json head = {{"schema_version", kSchemaVersion},
+                 {"now", ReportFormat::IsoTime(*c_.clock, c_.rules.now)},
+                 {"log", c_.logName},
                  {"time_zone", c_.zoneName},
                  {"range", range},
                  {"attribution", c_.rules.backward ? "backward" : "forward"},
@@ -47,9 +65,21 @@ class JsonWriter : public ReportWriter {
     if (WantsPieces()) out_.Write("\n]");
     json groups = json::array();
     for (const GroupTotal& g : r.groups) {
+      // percent_of_tracked as the text and CSV show it; share_of_tracked, the
+      // same as a fraction, stays for the readers of schema 1.
       groups.push_back({{"name", g.name},
                         {"seconds", g.seconds},
+                        {"percent_of_tracked", std::stod(ReportFormat::Percent(g.seconds, r.totals.tracked))},
                         {"share_of_tracked", r.totals.tracked > 0 ? static_cast<double>(g.seconds) / static_cast<double>(r.totals.tracked) : 0.0}});
+    }
+    json problems = json::array();
+    if (r.problems != nullptr) {
+      for (const Problems::Shown& p : r.problems->shown()) {
+        problems.push_back({{"line", p.line},
+                            {"kind", ProblemKind(p.kind)},
+                            {"text", AnswerText::Decode(p.text, AnswerText::Encoding::Auto)},
+                            {"reason", Problems::Reason(p)}});
+      }
     }
     json totals = {{"tracked_seconds", r.totals.tracked},
                    {"unanswered_seconds", r.totals.unanswered},
@@ -57,7 +87,8 @@ class JsonWriter : public ReportWriter {
     AddAwayAndPaused(&totals, r.totals, r.totals);
     json tail = {{"totals", totals},
                  {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
-                 {"problem_lines", r.problemLines}};
+                 {"problem_lines", r.problemLines},
+                 {"problems", problems}};
     std::string text = Dump(tail);
     text[0] = ',';
     text.pop_back();  // the periods follow, one row at a time

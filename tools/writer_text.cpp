@@ -13,6 +13,11 @@ using ReportFormat::Duration;
 
 constexpr int kWidestName = 48;
 constexpr int kBarColumns = 30;
+// However narrow the terminal, names keep this much and bars this much;
+// names give way while the bar has more than kBarGivesWay.
+constexpr int kNarrowestName = 8;
+constexpr int kBarGivesWay = 10;
+constexpr int kNarrowestBar = 5;
 
 const char* const kBold = "\x1b[1m";
 const char* const kDim = "\x1b[2m";
@@ -35,11 +40,38 @@ std::string PadLeft(const std::string& text, int columns) {
   return width >= columns ? text : std::string(static_cast<std::size_t>(columns - width), ' ') + text;
 }
 
-// A bar in eighths of a column.
-std::string Bar(Timestamp part, Timestamp whole) {
+// Pieces of prose on lines of at most `columns`, broken between pieces; a
+// piece wider than that alone is broken between its words.
+std::string Wrap(const std::vector<std::string>& pieces, int columns) {
+  std::vector<std::string> parts;
+  for (const std::string& piece : pieces) {
+    if (AnswerText::Width(piece) <= columns) {
+      parts.push_back(piece);
+      continue;
+    }
+    for (std::size_t from = 0; from < piece.size();) {
+      std::size_t space = piece.find(' ', from);
+      if (space == std::string::npos) space = piece.size();
+      parts.push_back(piece.substr(from, space - from));
+      from = space + 1;
+    }
+  }
+  std::string out, line;
+  for (const std::string& part : parts) {
+    if (!line.empty() && AnswerText::Width(line) + 1 + AnswerText::Width(part) > columns) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + part;
+  }
+  return out + line + "\n";
+}
+
+// A bar in eighths of a column; a whole is `columns` wide.
+std::string Bar(Timestamp part, Timestamp whole, int columns) {
   static const char* const kEighths[] = {"", "\u258F", "\u258E", "\u258D", "\u258C", "\u258B", "\u258A", "\u2589"};
   if (whole <= 0) return "";
-  long eighths = static_cast<long>(static_cast<double>(part) / static_cast<double>(whole) * kBarColumns * 8 + 0.5);
+  long eighths = static_cast<long>(static_cast<double>(part) / static_cast<double>(whole) * columns * 8 + 0.5);
   std::string bar;
   for (long i = 0; i < eighths / 8; ++i) bar += "\u2588";
   bar += kEighths[eighths % 8];
@@ -54,10 +86,14 @@ class TextWriter : public ReportWriter {
 
   void Begin() override {
     Put(Style(kBold) + "VEK report: " + AnswerText::Visible(c_.range.label) + Style(kReset) + "\n");
-    Put("log " + AnswerText::Visible(c_.logName) + ", times in " + AnswerText::Visible(c_.zoneName) + "\n");
-    Put("an answer counts " + std::string(c_.rules.backward ? "back to the previous record" : "until the next record") +
-        ", at most " + Duration(c_.rules.interval + c_.rules.grace, false) + " (interval " +
-        Duration(c_.rules.interval, false) + " and grace " + Duration(c_.rules.grace, false) + ")\n\n");
+    Put(Wrap({"log " + AnswerText::Visible(c_.logName) + ",", "times in " + AnswerText::Visible(c_.zoneName)},
+             c_.columns));
+    Put(Wrap({std::string("an answer counts ") +
+                  (c_.rules.backward ? "back to the previous record," : "until the next record,"),
+              "at most " + Duration(c_.rules.interval + c_.rules.grace, false),
+              "(interval " + Duration(c_.rules.interval, false) + " and grace " + Duration(c_.rules.grace, false) + ")"},
+             c_.columns) +
+        "\n");
   }
 
   void OnPiece(const Stretch& s) override {
@@ -67,15 +103,22 @@ class TextWriter : public ReportWriter {
       Put(std::string(anyDay_ ? "\n" : "") + Style(kBold) + ReportFormat::DayLabel(day) + Style(kReset) + "\n");
       anyDay_ = true;
       day_ = day;
+      // On the day of a change of offset a clock time may come twice (the
+      // autumn hour): that day's times carry their offset.
+      Timestamp dayStart = c_.clock->ToInstant(day * CivilTime::kDay, ReportRange::kOpenStart);
+      Timestamp nextDay = c_.clock->ToInstant((day + 1) * CivilTime::kDay, ReportRange::kOpenStart);
+      offsets_ = c_.clock->OffsetAt(dayStart) != c_.clock->OffsetAt(nextDay - 1);
     }
+    std::string times = "  " + ClockOf(s.start) + "  " + ClockOf(s.end) + "  " +
+                        PadLeft(Duration(s.end - s.start, true), 9) + "  ";
     std::string name;
     if (s.kind == Stretch::Kind::Answer) {
-      name = AnswerText::Visible(GroupLabel(c_.answers->Text(s.spelling)));
+      int room = std::max(kNarrowestName, c_.columns - AnswerText::Width(times));
+      name = Fit(AnswerText::Visible(GroupLabel(c_.answers->Text(s.spelling))), room);
     } else {
       name = Style(kDim) + "(" + ReportFormat::KindName(s.kind) + ")" + Style(kReset);
     }
-    Put("  " + ClockOf(s.start) + "  " + ClockOf(s.end) + "  " + PadLeft(Duration(s.end - s.start, true), 9) +
-        "  " + name + "\n");
+    Put(times + name + "\n");
   }
 
   void Finish(const ReportResult& r) override {
@@ -101,7 +144,17 @@ class TextWriter : public ReportWriter {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
                   static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-    return text;
+    if (!offsets_) return text;
+    // "+02", or "+05:30" where the offset is not whole hours.
+    int offset = c_.clock->OffsetAt(t);
+    int a = offset < 0 ? -offset : offset;
+    char mark[16];
+    if (a % 3600 == 0) {
+      std::snprintf(mark, sizeof mark, "%c%02d", offset < 0 ? '-' : '+', a / 3600);
+    } else {
+      std::snprintf(mark, sizeof mark, "%c%02d:%02d", offset < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+    }
+    return std::string(text) + mark;
   }
 
   void TotalLines(const Totals& t, int nameColumns) {
@@ -129,20 +182,26 @@ class TextWriter : public ReportWriter {
 
   void Summary(const ReportResult& r) {
     const char* heading = c_.grouping == Grouping::Category ? "Category" : "Answer";
+    // The name, "  " time (8), "  " share (6), "  " and the bar: the bar
+    // gives way down to kBarGivesWay, then the names down to kNarrowestName,
+    // then the bar again.
+    const int fixed = 2 + 8 + 2 + 6 + 2;
+    const int widest = std::max(kNarrowestName, std::min(kWidestName, c_.columns - fixed - kBarGivesWay));
     int columns = AnswerText::Width(heading);
     std::vector<std::string> names;
     for (const GroupTotal& g : r.groups) {
-      names.push_back(Fit(AnswerText::Visible(GroupLabel(g.name)), kWidestName));
+      names.push_back(Fit(AnswerText::Visible(GroupLabel(g.name)), widest));
       columns = std::max(columns, AnswerText::Width(names.back()));
     }
     columns = std::max(columns, 11);  // "Not running"
+    const int bar = std::max(kNarrowestBar, std::min(kBarColumns, c_.columns - fixed - columns));
     Put(Style(kBold) + PadRight(heading, columns) + "  " + PadLeft("Time", 8) + "  " + PadLeft("Share", 6) +
         Style(kReset) + "\n");
     for (std::size_t i = 0; i < r.groups.size(); ++i) {
       const GroupTotal& g = r.groups[i];
       Put(PadRight(names[i], columns) + "  " + PadLeft(Duration(g.seconds, false), 8) + "  " +
           PadLeft(ReportFormat::Percent(g.seconds, r.totals.tracked) + "%", 6) + "  " + Style(kBarColour) +
-          Bar(g.seconds, r.totals.tracked) + Style(kReset) + "\n");
+          Bar(g.seconds, r.totals.tracked, bar) + Style(kReset) + "\n");
     }
     Put(std::string(static_cast<std::size_t>(columns + 18), '-') + "\n");
     TotalLines(r.totals, columns);
@@ -151,17 +210,23 @@ class TextWriter : public ReportWriter {
   void Periods(const ReportResult& r) {
     std::string heading = ReportFormat::PeriodName(c_.period);
     heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
+    // 15 columns, or the widest label's: "week of 2026-12-21" is wider.
     int columns = 15;
+    for (const PeriodRow& row : *r.periods) {
+      columns = std::max(columns, AnswerText::Width(ReportFormat::PeriodLabel(c_.period, row.firstDay)));
+    }
     std::string more;
     if (r.totals.away > 0) more += "  " + PadLeft("Away", 8);
     if (r.totals.paused > 0) more += "  " + PadLeft("Paused", 8);
+    const int numbers = columns + 2 + 8 + 2 + 10 + 2 + 11 + AnswerText::Width(more) + 2;
     Put(Style(kBold) + PadRight(heading, columns) + "  " + PadLeft("Tracked", 8) + "  " + PadLeft("Unanswered", 10) +
         "  " + PadLeft("Not running", 11) + more + "  Most time on" + Style(kReset) + "\n");
     for (const PeriodRow& row : *r.periods) {
       std::string top;
       if (row.topGroup >= 0) {
-        top = Fit(AnswerText::Visible(GroupLabel(c_.answers->GroupName(row.topGroup))), kWidestName) +
-              " (" + Duration(row.topSeconds, false) + ")";
+        std::string time = " (" + Duration(row.topSeconds, false) + ")";
+        int room = std::max(kNarrowestName, std::min(kWidestName, c_.columns - numbers - AnswerText::Width(time)));
+        top = Fit(AnswerText::Visible(GroupLabel(c_.answers->GroupName(row.topGroup))), room) + time;
       }
       Put(PadRight(ReportFormat::PeriodLabel(c_.period, row.firstDay), columns) + "  " +
           PadLeft(Duration(row.totals.tracked, false), 8) + "  " + PadLeft(Duration(row.totals.unanswered, false), 10) +
@@ -177,6 +242,7 @@ class TextWriter : public ReportWriter {
   Output& out_;
   bool anyDay_ = false;
   std::int64_t day_ = 0;
+  bool offsets_ = false;  // the timeline's day has a change of offset
 };
 
 }  // namespace

@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 #endif
 
 #include <nlohmann/json.hpp>
 
+#include "answer_bytes.h"
 #include "report.h"
 #include "report_writer.h"
 #include "test_support.h"
@@ -24,6 +31,19 @@ std::string Answer(const std::string& stamp, const std::string& text) { return s
 std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
 std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; }
 std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
+
+// COLUMNS set, or unset when empty.
+void SetColumns(const std::string& columns) {
+#ifdef _WIN32
+  _putenv_s("COLUMNS", columns.c_str());
+#else
+  if (columns.empty()) {
+    unsetenv("COLUMNS");
+  } else {
+    setenv("COLUMNS", columns.c_str(), 1);
+  }
+#endif
+}
 
 struct Outcome {
   int status;
@@ -40,23 +60,29 @@ class ReportRunTest : public testing::Test {
     return RunOn(Log(), args);
   }
 
+  // The same bytes on both systems: no byte-order mark unless a test asks
+  // for one (--bom) or for the system's default (kPlatformBom, not passed on).
   Outcome RunOn(const std::string& log, const std::vector<std::string>& args) {
     std::map<std::string, std::string> defaults = {{"-r", "all"},
                                                    {"-f", "csv"},
                                                    {"--tz", "UTC0"},
                                                    {"--now", "2027-01-01 00:00:00"},
-                                                   {"-o", dir_.File("out")}};
+                                                   {"-o", dir_.File("out")},
+                                                   {"--no-bom", ""}};
     std::vector<std::string> all = {"vek-report"};
     if (!log.empty()) all.push_back(log);
     for (const std::string& a : args) {
-      all.push_back(a);
+      if (a != kPlatformBom) all.push_back(a);
       defaults.erase(a);
       if (a == "--from" || a == "--to") defaults.erase("-r");
+      if (a == "--bom" || a == kPlatformBom) defaults.erase("--no-bom");
     }
     for (const auto& [key, value] : defaults) {
       all.push_back(key);
-      all.push_back(value);
+      if (!value.empty()) all.push_back(value);
     }
+    // The text's width: COLUMNS only where a test sets it.
+    SetColumns(columns_);
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(&a[0]);
     std::string errPath = dir_.File("err");
@@ -70,7 +96,9 @@ class ReportRunTest : public testing::Test {
   }
 
   std::string Log() const { return dir_.File("VEK.LOG"); }
+  static constexpr const char* kPlatformBom = "(the system's byte-order mark)";
   test_support::ScratchDir dir_;
+  std::string columns_;  // COLUMNS for the run; empty: unset
 };
 
 std::string Csv(const std::vector<std::string>& rows) {
@@ -79,7 +107,7 @@ std::string Csv(const std::vector<std::string>& rows) {
   return text;
 }
 
-const std::string kSummaryHead = "kind,name,seconds,share_of_tracked";
+const std::string kSummaryHead = "kind,name,seconds,percent_of_tracked";
 
 // Monday 21 December 2026: answers, a cap, a quit marker, a last answer.
 const std::string kDay = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "Code") +
@@ -168,7 +196,7 @@ TEST_F(ReportRunTest, AttributionRules) {
            Quit("Mon Dec 21 09:40:00 2026"),
        {},
        "",
-       Csv({kSummaryHead, "answer,-quit-,600,33.3", "answer,Code,600,33.3", "answer,Mail,600,33.3",
+       Csv({kSummaryHead, "answer,'-quit-,600,33.3", "answer,Code,600,33.3", "answer,Mail,600,33.3",
             "tracked,,1800,100.0", "unanswered,,0,", "not running,,600,"})},
       {"cp1252 and UTF-8 spellings of one answer are one answer",
        Answer("Mon Dec 21 09:00:00 2026", "K\xE4se") + Answer("Mon Dec 21 09:10:00 2026", "K\xC3\xA4se") +
@@ -407,6 +435,9 @@ TEST_F(ReportRunTest, RangesCutStretchesAtTheirBounds) {
       {{"-r", "this-week", "--week-start", "sun"}, "18000"},
       {{"-r", "this-week", "--week-start", "wednesday"}, "9000"},  // Wednesday 23rd on
       {{"-r", "this-week", "--week-start", "wed"}, "9000"},
+      {{"-r", "this-week", "--week-start", "Sunday"}, "18000"},
+      {{"-r", "this-week", "--week-start", "SUN"}, "18000"},
+      {{"-r", "this-week", "--week-start", "Wed"}, "9000"},
       {{"-r", "last-week"}, "1800"},  // Sunday 20th
       {{"-r", "this-month"}, "18000"},
       {{"-r", "last-month"}, ""},
@@ -457,6 +488,8 @@ struct BadInputCase {
 TEST_F(ReportRunTest, BadInput) {
   std::string many;
   for (int i = 0; i < 8; ++i) many += "junk " + std::to_string(i) + "\r\n";
+  std::string crOnly;
+  for (int i = 0; i < 200; ++i) crOnly += "Mon Dec 21 09:00:00 2026\tMail\r";
   const BadInputCase cases[] = {
       {"a line that is not a record is reported and left out",
        Answer("Mon Dec 21 09:00:00 2026", "Mail") + "older text\r\n" + Quit("Mon Dec 21 09:10:00 2026"),
@@ -531,7 +564,59 @@ TEST_F(ReportRunTest, BadInput) {
        {"nothing in the log falls in 2025-01-01 to 2025-01-31"},
        ""},
       {"a bad date", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--from", "2025-02-30"}, kExitUsage,
-       {"--from '2025-02-30' is not a date"}, ""},
+       {"--from '2025-02-30' is no date: 2025-02 has no day 30"}, ""},
+      {"a day that exists in leap years only", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--to", "2026-02-29"},
+       kExitUsage, {"--to '2026-02-29' is no date: 2026-02 has no day 29"}, ""},
+      {"no month 13", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--from", "2026-13-01"}, kExitUsage,
+       {"--from '2026-13-01' is no date: there is no month 13"}, ""},
+      {"a date of another form", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--from", "2026-1-1"}, kExitUsage,
+       {"--from '2026-1-1' is not a date of the form YYYY-MM-DD"}, ""},
+      {"an unknown first day of the week: the days are listed",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail"),
+       {"--week-start", "funday"},
+       kExitUsage,
+       {"--week-start 'funday' is not a day of the week: monday, tuesday, wednesday, thursday, friday, saturday or "
+        "sunday (or mon, tue, ...; any case)"},
+       ""},
+      {"a named range and --from: which one is meant is not guessed",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail"),
+       {"-r", "today", "--from", "2026-12-01"},
+       kExitUsage,
+       {"-r/--range and --from/--to both name the range; give one of them"},
+       ""},
+      {"and --to", Answer("Mon Dec 21 09:00:00 2026", "Mail"), {"--to", "2026-12-31", "--range", "all"}, kExitUsage,
+       {"-r/--range and --from/--to both name the range"}, ""},
+      {"an answer longer than VEK writes: the reason is given",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:05:00 2026", std::string(85, 'x')) +
+           Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       kExitOk,
+       {"VEK.LOG:2: not a record (its answer is 85 bytes; VEK writes at most 79): \"Mon Dec 21 09:05:00 2026^Ixxxx"},
+       "600"},
+      {"an answer of 79 bytes is one", Answer("Mon Dec 21 09:00:00 2026", std::string(79, 'x')) +
+           Quit("Mon Dec 21 09:10:00 2026"), {"--strict"}, kExitOk, {}, "600"},
+      {"a bad stamp is not a record, no reason beyond it",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 9:05:00 2026", "Tea") +
+           Quit("Mon Dec 21 09:10:00 2026"),
+       {},
+       kExitOk,
+       {"VEK.LOG:2: not a record: \"Mon Dec 21 9:05:00 2026^ITea\""},
+       "600"},
+      {"--all-problems lists every problem line",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + many + Quit("Mon Dec 21 09:10:00 2026"),
+       {"--all-problems"},
+       kExitOk,
+       {"VEK.LOG:2: not a record: \"junk 0\"", "VEK.LOG:7: not a record: \"junk 5\"",
+        "VEK.LOG:9: not a record: \"junk 7\"\n"},
+       "600"},
+      {"a log whose lines end in CR alone: said so",
+       "Mon Dec 21 09:00:00 2026\tMail\rMon Dec 21 09:10:00 2026\t-quit-\r\r",
+       {},
+       kExitEmptyLog,
+       {"holds no records: its lines end in CR alone, not in CR LF as VEK writes them; save it with CR LF or LF "
+        "line ends (or: tr '\\r' '\\n' < LOG | vek-report -)"},
+       ""},
+      {"and one longer than a line may be", crOnly, {}, kExitEmptyLog, {"its lines end in CR alone"}, ""},
       {"an unknown option", "", {"--colours"}, kExitUsage, {"--colours"}, ""},
   };
   for (const BadInputCase& c : cases) {
@@ -539,6 +624,9 @@ TEST_F(ReportRunTest, BadInput) {
     Outcome o = Run(c.log, c.args);
     EXPECT_EQ(o.status, c.status) << o.err;
     for (const std::string& m : c.messages) EXPECT_NE(o.err.find(m), std::string::npos) << o.err;
+    if (c.args.size() == 1 && c.args[0] == "--all-problems") {
+      EXPECT_EQ(o.err.find("more problem"), std::string::npos);
+    }
     if (c.tracked.empty()) {
       EXPECT_EQ(o.out, "");
     } else {
@@ -699,7 +787,7 @@ TEST_F(ReportRunTest, JsonCarriesTheTotalsAndTheStretches) {
   Outcome o = Run(kDay, {"-f", "json", "--timeline", "--interval", "60", "--now", "2026-12-21 14:20:00"});
   ASSERT_EQ(o.status, kExitOk) << o.err;
   for (const char* piece : {"\"tracked_seconds\":7500", "\"unanswered_seconds\":5100", "\"not_running_seconds\":6600",
-                            "{\"name\":\"Code\",\"seconds\":3900", "\"stretches\":[",
+                            "{\"name\":\"Code\",\"percent_of_tracked\":52.0,\"seconds\":3900,\"share_of_tracked\":0.52}", "\"stretches\":[",
                             "\"end\":\"2026-12-21T09:30:00+00:00\",\"kind\":\"answer\",\"seconds\":1800,"
                             "\"start\":\"2026-12-21T09:00:00+00:00\"",
                             "\"kind\":\"unanswered\",\"seconds\":5100"}) {
@@ -768,7 +856,7 @@ TEST_F(ReportRunTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
        Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "-away-") +
            Answer("Mon Dec 21 10:00:00 2026", "-paused-") + Quit("Mon Dec 21 10:30:00 2026"),
        {},
-       Csv({kSummaryHead, "answer,-away-,1800,33.3", "answer,-paused-,1800,33.3", "answer,Mail,1800,33.3",
+       Csv({kSummaryHead, "answer,'-away-,1800,33.3", "answer,'-paused-,1800,33.3", "answer,Mail,1800,33.3",
             "tracked,,5400,100.0", "unanswered,,0,", "not running,,0,"}),
        ""},
       {"a marker as the last line, its empty line not yet there: a marker, nothing after it",
@@ -869,6 +957,258 @@ TEST_F(ReportRunTest, AwayAndPausedRowsOnlyWhereThereIsSuchTime) {
   }
 }
 
+struct FormulaCase {
+  const char* name;
+  std::string answer;
+  std::vector<std::string> args;
+  std::string row;  // a whole line of the CSV
+};
+
+// A cell a spreadsheet would take for a formula gets an apostrophe before
+// it ("=1+1" came out as 2), in every view; --raw-csv keeps it as it is.
+TEST_F(ReportRunTest, CsvCellsThatWouldBeFormulasAreText) {
+  const FormulaCase cases[] = {
+      {"=", "=1+1", {}, "answer,'=1+1,600,100.0"},
+      {"+", "+49 30 1234", {}, "answer,'+49 30 1234,600,100.0"},
+      {"-", "-1", {}, "answer,'-1,600,100.0"},
+      {"@", "@SUM(A1)", {}, "answer,'@SUM(A1),600,100.0"},
+      {"a TAB first", "\tindented", {}, "answer,'\tindented,600,100.0"},
+      {"quoted as well", "=HYPERLINK(\"x\",\"y\")", {}, "answer,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",600,100.0"},
+      {"not first: left alone", "a=b-c", {}, "answer,a=b-c,600,100.0"},
+      {"--raw-csv", "=1+1", {"--raw-csv"}, "answer,=1+1,600,100.0"},
+      {"a category", "=x: y", {"--by", "category"}, "category,'=x,600,100.0"},
+      {"the timeline", "=1+1", {"--timeline"},
+       "2026-12-21T09:00:00+00:00,2026-12-21T09:10:00+00:00,600,answer,'=1+1"},
+      {"most time on", "@me", {"--per", "day"},
+       "2026-12-21,2026-12-21T00:00:00+00:00,2026-12-22T00:00:00+00:00,600,0,0,'@me,600"},
+  };
+  for (const FormulaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(Answer("Mon Dec 21 09:00:00 2026", c.answer) + Quit("Mon Dec 21 09:10:00 2026"), c.args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_NE(o.out.find("\r\n" + c.row + "\r\n"), std::string::npos) << o.out;
+  }
+}
+
+struct ByteOrderMarkCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool mark;
+};
+
+// A UTF-8 byte-order mark, so that Excel reads the CSV as UTF-8: the
+// default of vek-report.exe, asked for on Linux; CSV only.
+TEST_F(ReportRunTest, CsvByteOrderMarkAsAskedOrTheSystemsDefault) {
+#ifdef _WIN32
+  const bool systemDefault = true;
+#else
+  const bool systemDefault = false;
+#endif
+  const ByteOrderMarkCase cases[] = {
+      {"--bom", {"--bom"}, true},
+      {"--no-bom", {"--no-bom"}, false},
+      {"the system's default", {kPlatformBom}, systemDefault},
+      {"the timeline", {"--bom", "--timeline"}, true},
+      {"never in JSON", {"--bom", "-f", "json"}, false},
+      {"never in text", {"--bom", "-f", "text"}, false},
+  };
+  const std::string log = Answer("Mon Dec 21 09:00:00 2026", "K\xE4se") + Quit("Mon Dec 21 09:10:00 2026");
+  for (const ByteOrderMarkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(log, c.args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.out.compare(0, 3, "\xEF\xBB\xBF") == 0, c.mark) << o.out;
+    if (c.args.size() == 1) {
+      EXPECT_EQ(o.out, (c.mark ? "\xEF\xBB\xBF" : "") +
+                           Csv({kSummaryHead, "answer,K\xC3\xA4se,600,100.0", "tracked,,600,100.0", "unanswered,,0,",
+                                "not running,,0,"}));
+    }
+  }
+  Outcome both = Run(log, {"--bom", "--no-bom"});
+  EXPECT_EQ(both.status, kExitUsage);
+}
+
+// JSON says which schema it follows and which now it used, names the
+// share's unit, and carries the problem lines themselves.
+TEST_F(ReportRunTest, JsonCarriesItsSchemaItsNowAndTheProblemLines) {
+  const std::string log = Answer("Mon Dec 21 09:00:00 2026", "Mail") + "older text K\xE4se\r\n" +
+                          Answer("Mon Dec 21 10:00:00 2026", "Code") + Answer("Mon Dec 21 09:30:00 2026", "Tea") +
+                          Quit("Mon Dec 21 09:20:00 2026") + Answer("Mon Dec 21 09:50:00 2026", "Tea") +
+                          Answer("Tue Dec 21 10:00:00 2026", std::string(80, 'y'));
+  Outcome o = Run(log, {"-f", "json", "--now", "2026-12-21 14:20:00"});
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  nlohmann::json doc = nlohmann::json::parse(o.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << o.out;
+  EXPECT_EQ(doc["schema_version"], 2);
+  EXPECT_EQ(doc["now"], "2026-12-21T14:20:00+00:00");
+  EXPECT_EQ(doc["problem_lines"], 4);
+  ASSERT_TRUE(doc["answers"].is_array());
+  EXPECT_EQ(doc["answers"][0]["name"], "Mail");
+  EXPECT_EQ(doc["answers"][0]["percent_of_tracked"], 50.0);  // 1:00 of 2:00, as the text and CSV say
+  EXPECT_EQ(doc["answers"][0]["share_of_tracked"], 0.5);     // the fraction, kept from schema 1
+  const nlohmann::json expected = nlohmann::json::parse(R"([
+    {"line": 2, "kind": "not_a_record", "text": "older text K\u00e4se",
+     "reason": "not a record: \"older text K\u00e4se\""},
+    {"line": 4, "kind": "going_back", "text": "Mon Dec 21 09:30:00 2026\tTea",
+     "reason": "time stamp is 0:30:00 before that of line 3; nothing counted from line 3 to it"},
+    {"line": 5, "kind": "going_back", "text": "Mon Dec 21 09:20:00 2026\t-quit-",
+     "reason": "time stamp is 0:10:00 before that of line 4; nothing counted from line 4 to it"},
+    {"line": 8, "kind": "not_a_record", "text": "Tue Dec 21 10:00:00 2026\t)" + std::string(80, 'y') + R"(",
+     "reason": "not a record (its answer is 80 bytes; VEK writes at most 79): \"Tue Dec 21 10:00:00 2026^I)" +
+                                                        std::string(35, 'y') + R"(...\""}
+  ])");
+  EXPECT_EQ(doc["problems"], expected) << doc["problems"].dump(1);
+
+  // The first five, as on the error stream; every one with --all-problems.
+  std::string many = Answer("Mon Dec 21 09:00:00 2026", "Mail");
+  for (int i = 0; i < 7; ++i) many += "junk " + std::to_string(i) + "\r\n";
+  many += Quit("Mon Dec 21 09:10:00 2026");
+  for (bool all : {false, true}) {
+    std::vector<std::string> args = {"-f", "json"};
+    if (all) args.push_back("--all-problems");
+    Outcome m = Run(many, args);
+    nlohmann::json d = nlohmann::json::parse(m.out, nullptr, false);
+    ASSERT_FALSE(d.is_discarded()) << m.out;
+    EXPECT_EQ(d["problem_lines"], 7);
+    ASSERT_EQ(d["problems"].size(), all ? 7u : 5u);
+    EXPECT_EQ(d["problems"][all ? 6 : 4]["text"], all ? "junk 6" : "junk 4");
+  }
+}
+
+// Every line of the text after its header, at most `columns` wide.
+void ExpectLinesFit(const std::string& text, int columns) {
+  std::size_t from = text.find("\n\n");
+  ASSERT_NE(from, std::string::npos) << text;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    std::string line = text.substr(from, end - from);
+    EXPECT_LE(AnswerText::Width(line), columns) << "'" << line << "' in\n" << text;
+  }
+}
+
+struct WidthCase {
+  const char* name;
+  std::string columns;  // COLUMNS; empty: unset (a file: 80)
+  std::vector<std::string> args;
+  int fit;
+  std::string piece;  // a cut answer that must be there
+};
+
+// Text fits the terminal's width (here COLUMNS, which overrides it) or 80
+// columns into a file; long answers are cut with an ellipsis, not wrapped.
+TEST_F(ReportRunTest, TextFitsTheWidth) {
+  const std::string longAnswer = "Writing the long report for the board: every figure, every table, twice";
+  const std::string log = Answer("Mon Dec 21 09:00:00 2026", longAnswer) + Answer("Mon Dec 21 09:30:00 2026", "Mail") +
+                          Quit("Mon Dec 21 09:40:00 2026");
+  const WidthCase cases[] = {
+      {"a file: 80 columns", "", {}, 80, "Writing the long report for the board: every fi\u2026  "},
+      {"40 columns", "40", {}, 40, "\nWriting t\u2026       0:30"},
+      {"a wide terminal: as before, up to 48", "200", {}, 200, "Writing the long report for the board: every fi\u2026  "},
+      {"per day", "", {"--per", "day"}, 80, "  Writing the long rep\u2026 (0:30)\n"},
+      {"per week", "", {"--per", "week"}, 80, "  Writing the long \u2026 (0:30)\n"},
+      {"the timeline", "", {"--timeline"}, 80,
+       "  09:00:00  09:30:00    0:30:00  Writing the long report for the board: every f\u2026\n"},
+      {"the timeline in 60", "60", {"--timeline"}, 60, "  09:00:00  09:30:00    0:30:00  Writing the long report fo\u2026\n"},
+  };
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    columns_ = c.columns;
+    std::vector<std::string> args = {"-f", "text"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Outcome o = Run(log, args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    ExpectLinesFit(o.out, c.fit);
+    EXPECT_NE(o.out.find(c.piece), std::string::npos) << o.out;
+  }
+  columns_.clear();
+}
+
+// The label of a week is wider than a day's: the numbers stay under
+// their headings.
+TEST_F(ReportRunTest, TextPerWeekKeepsTheColumnsUnderTheirHeadings) {
+  Outcome o = Run(kDay, {"-f", "text", "--per", "week", "--interval", "60"});
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_NE(o.out.find("Week                 Tracked  Unanswered  Not running  Most time on\n"
+                       "week of 2026-12-21      2:45        1:25         1:50  Code (1:05)\n"
+                       "Total                   2:45        1:25         1:50\n"),
+            std::string::npos)
+      << o.out;
+}
+
+// Where the clock repeats (the autumn hour), the timeline's times carry
+// their offset, on that day only.
+TEST_F(ReportRunTest, TimelineMarksTheOffsetOnTheDayTheClockRepeats) {
+  Outcome o = Run(Answer("Sat Oct 24 22:00:00 2026", "Late") + Quit("Sat Oct 24 22:30:00 2026") +
+                      Answer("Sun Oct 25 02:30:00 2026", "A") + Answer("Sun Oct 25 02:10:00 2026", "B") +
+                      Quit("Sun Oct 25 03:00:00 2026"),
+                  {"-f", "text", "--timeline", "--tz", "CET-1CEST,M3.5.0,M10.5.0/3", "--from", "2026-10-24", "--to",
+                   "2026-10-25"});
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_NE(o.out.find("Sat 2026-10-24\n"
+                       "  22:00:00  22:30:00    0:30:00  Late\n"
+                       "  22:30:00  24:00:00    1:30:00  (not running)\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("Sun 2026-10-25\n"
+                       "  00:00:00+02  02:30:00+02    2:30:00  (not running)\n"
+                       "  02:30:00+02  02:10:00+01    0:40:00  A\n"
+                       "  02:10:00+01  03:00:00+01    0:50:00  B\n"),
+            std::string::npos)
+      << o.out;
+}
+
+#ifndef _WIN32
+// On a terminal the text takes the terminal's width (TIOCGWINSZ): a
+// pseudo-terminal of 50 columns as standard output.
+TEST_F(ReportRunTest, TextOnATerminalTakesItsWidth) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  struct termios raw;
+  tcgetattr(terminal, &raw);
+  cfmakeraw(&raw);  // no CR before each LF
+  tcsetattr(terminal, TCSANOW, &raw);
+  struct winsize size = {};
+  size.ws_col = 50;
+  size.ws_row = 20;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+
+  test_support::WriteBytes(Log(), Answer("Mon Dec 21 09:00:00 2026", std::string(60, 'w')) +
+                                      Quit("Mon Dec 21 09:10:00 2026"));
+  std::string log = Log();
+  std::vector<std::string> all = {"vek-report", log, "-r", "all", "--tz", "UTC0", "--now", "2027-01-01 00:00:00",
+                                  "--color", "never"};
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(&a[0]);
+  SetColumns("");
+  std::fflush(stdout);
+  int saved = dup(1);
+  dup2(terminal, 1);
+  ReportOptions options;
+  int status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, stderr, stderr);
+  if (status < 0) status = RunReport(options, stderr);
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(terminal);
+  EXPECT_EQ(status, kExitOk);
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    struct pollfd ready = {master, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) break;  // all of it is in already: written before the terminal closed
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(master);
+  ExpectLinesFit(text, 50);
+  EXPECT_NE(text.find("\nwwwwwwwwwwwwwwwwwww\u2026      0:10"), std::string::npos) << text;
+}
+#endif
+
 #ifndef _WIN32
 // A zone by name (Linux): the zone database's file gives the offsets of the
 // stamps, and the header names the zone, as it always did.
@@ -882,7 +1222,8 @@ TEST_F(ReportRunTest, ZoneByNameReadsTheStampsInThatZone) {
   EXPECT_EQ(text.out,
             "VEK report: everything\n"
             "log " + Log() + ", times in Europe/Berlin\n"
-            "an answer counts until the next record, at most 1:05 (interval 1:00 and grace 0:05)\n"
+            "an answer counts until the next record, at most 1:05\n"
+            "(interval 1:00 and grace 0:05)\n"
             "\n"
             "Answer           Time   Share\n"
             "B                0:50   27.8%  \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u258d\n"

@@ -70,6 +70,8 @@ END
   done
   local csv
   file_into csv "$S/report-exe-summary.csv"
+  [[ $csv == $'\xef\xbb\xbf'kind,* ]] && pass "the CSV starts with a byte-order mark, for Excel" ||
+    miss "no byte-order mark before: ${csv:0:40}"
   [[ $csv == *$'\r\nanswer,K\xc3\xa4se & <Brot>,'* ]] && pass "the cp1252 answer comes out as UTF-8" ||
     miss "no UTF-8 answer in: $csv"
   [[ $csv == *$'\r\nanswer,"Mail, ""urgent""",3600,'* ]] && pass "the last answer covers the interval, CSV-quoted" ||
@@ -83,7 +85,8 @@ END
     local extra=()
     [ $view = timeline ] && extra=(--timeline)
     [ $view = day ] && extra=(--per day)
-    TZ=$E2E_TZ "$VEK_REPORT_NATIVE" "$LOG" "${args[@]}" "${extra[@]}" -f csv >"$S/report-linux-$view.csv" \
+    # The byte-order mark is vek-report.exe's default for CSV, asked for here.
+    TZ=$E2E_TZ "$VEK_REPORT_NATIVE" "$LOG" "${args[@]}" "${extra[@]}" -f csv --bom >"$S/report-linux-$view.csv" \
       2>"$S/report-linux-$view.err"
     expect_eq "Linux vek-report ($view) exits with 0" "$?" 0
     if cmp -s "$S/report-exe-$view.csv" "$S/report-linux-$view.csv"; then

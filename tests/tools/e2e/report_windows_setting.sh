@@ -35,7 +35,7 @@ scenario() {
     for line in "${expected[@]}"; do
       [[ $csv == *$'\r\n'"$line"$'\r\n'* ]] && pass "$zone: $line" || miss "$zone: no $line (see $S/zone-${zone#*/}.csv)"
     done
-    "$VEK_REPORT_NATIVE" "$LOG" "${args[@]:1}" --tz "$zone" >"$S/zone-${zone#*/}-linux.csv"
+    "$VEK_REPORT_NATIVE" "$LOG" "${args[@]:1}" --tz "$zone" --bom >"$S/zone-${zone#*/}-linux.csv"
     cmp -s "$S/zone-${zone#*/}.csv" "$S/zone-${zone#*/}-linux.csv" &&
       pass "$zone: the same timeline as the zone database gives" ||
       miss "$zone: differs: $(diff "$S/zone-${zone#*/}.csv" "$S/zone-${zone#*/}-linux.csv" | head -6)"
@@ -52,4 +52,18 @@ scenario() {
   grep -aq $'\xe2\x96\x88' "$S/console.txt" && pass "on a console: the bars show" || miss "on a console: no bars"
   grep -aqE $'\e\\[[0-9;]*[0-9]m' "$S/console.txt" && pass "on a console: in colour" ||
     miss "on a console: no colour (see $S/console.txt)"
+
+  # The console's width, from the console (GetConsoleScreenBufferInfo: the
+  # terminal's 44 columns under Wine): the text fits, a long answer cut.
+  printf 'Mon Dec 21 09:00:00 2026\t%s\r\nMon Dec 21 09:10:00 2026\t-quit-\r\n\r\n' \
+    "A very long answer that goes on and on to show where it is cut off" >"$VEK_DIR/WIDE.LOG"
+  (cd "$VEK_DIR" && TZ=UTC LC_ALL=C.UTF-8 timeout 60 script -qec \
+    "stty cols 44 rows 20; unset COLUMNS; wine 'C:\\vek\\vek-report.exe' 'C:\\vek\\WIDE.LOG' -r all --color never --now '2027-01-01 00:00:00'" \
+    "$S/console-44.txt" >/dev/null 2>&1)
+  expect_eq "on a console of 44 columns: exits with 0" "$?" 0
+  local widest
+  widest=$(sed -e '1d;$d' -e $'s/\r//g' -e $'s/\e\\[[?0-9;]*[a-zA-Z]//g' "$S/console-44.txt" | LC_ALL=C.UTF-8 wc -L)
+  expect_range "on a console of 44 columns: the widest line" "$widest" 30 44
+  grep -aq $'^A very long a\xe2\x80\xa6 ' "$S/console-44.txt" && pass "on a console of 44 columns: the answer cut" ||
+    miss "on a console of 44 columns: no cut answer (see $S/console-44.txt)"
 }
