@@ -32,6 +32,10 @@ struct ReportContext {
   View view = View::Summary;
   ReportRange::Period period = ReportRange::Period::Day;
   bool colour = false;
+  int weekStart = 1;  // 0 = Sunday
+  // Working days (bit 1 << weekday, 0 = Sunday), and where they come from.
+  unsigned workDays = 0x3E;
+  std::string workDaysFrom;
   const AnswerTable* answers = nullptr;
   TimeZone::LocalClock* clock = nullptr;
 };
