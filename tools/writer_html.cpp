@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "civil_time.h"
@@ -173,11 +172,14 @@ struct DayRow {
 struct Bucket {
   Timestamp start = 0;
   Timestamp end = 0;
-  std::unordered_map<int, Timestamp> groups;
+  std::vector<Timestamp> groups;  // by group; grows with the groups seen
   Timestamp rest[kRests] = {};
   Totals totals;
 };
-using Level = std::map<std::int64_t, Bucket>;
+struct Level {
+  std::map<std::int64_t, Bucket> rows;
+  Bucket* last = nullptr;  // the one a stretch went to before
+};
 
 void AddToBlock(Block& block, int what, Timestamp seconds) {
   for (auto& entry : block) {
@@ -243,7 +245,7 @@ class HtmlWriter : public ReportWriter {
     }
     if (keepWeeks_ && span > kWeeksUpTo) {
       keepWeeks_ = false;
-      weeks_.clear();
+      weeks_ = Level();
     }
   }
 
@@ -266,18 +268,21 @@ class HtmlWriter : public ReportWriter {
   bool WorkDay(std::int64_t day) const { return (c_.workDays >> CivilTime::WeekdayOfDays(day) & 1u) != 0; }
 
   static Bucket& At(Level& level, ReportRange::Calendar& calendar, Timestamp t) {
+    if (level.last != nullptr && t >= level.last->start && t < level.last->end) return *level.last;
     const ReportRange::Calendar::Bounds& bounds = calendar.Holding(t);
-    auto [it, added] = level.try_emplace(bounds.firstDay);
+    auto [it, added] = level.rows.try_emplace(bounds.firstDay);
     if (added) {
       it->second.start = bounds.start;
       it->second.end = bounds.end;
     }
+    level.last = &it->second;
     return it->second;
   }
 
   static void AddTo(Bucket& bucket, const Stretch& s, int what) {
     if (what >= 0) {
-      bucket.groups[what] += s.end - s.start;
+      if (static_cast<std::size_t>(what) >= bucket.groups.size()) bucket.groups.resize(static_cast<std::size_t>(what) + 1);
+      bucket.groups[static_cast<std::size_t>(what)] += s.end - s.start;
     } else {
       bucket.rest[-1 - what] += s.end - s.start;
     }
@@ -424,7 +429,9 @@ class HtmlWriter : public ReportWriter {
         Put("</svg></div>\n");
       }
     } else {
-      for (const auto& [first, bucket] : resolution == Period::Week ? weeks_ : months_) DrawBar(first, bucket, resolution);
+      for (const auto& [first, bucket] : (resolution == Period::Week ? weeks_ : months_).rows) {
+        DrawBar(first, bucket, resolution);
+      }
     }
     Legend(r);
     Put("</section>\n");
@@ -506,7 +513,9 @@ class HtmlWriter : public ReportWriter {
 
   void DrawBar(std::int64_t first, const Bucket& bucket, Period period) {
     std::vector<Timestamp> sums(kShown);
-    for (const auto& [group, seconds] : bucket.groups) sums[static_cast<std::size_t>(ShownAs(group))] += seconds;
+    for (std::size_t group = 0; group < bucket.groups.size(); ++group) {
+      sums[static_cast<std::size_t>(ShownAs(static_cast<int>(group)))] += bucket.groups[group];
+    }
     for (int i = 0; i < kRests; ++i) sums[static_cast<std::size_t>(kFirstRest + i)] += bucket.rest[i];
     const Timestamp length = bucket.end - bucket.start;
     RowStart(first, length, ReportFormat::PeriodLabel(period, first), false);
@@ -525,18 +534,18 @@ class HtmlWriter : public ReportWriter {
   // A week's or month's row of the table, from its bucket.
   static std::vector<PeriodRow> Rows(const Level& level) {
     std::vector<PeriodRow> rows;
-    rows.reserve(level.size());
-    for (const auto& [first, bucket] : level) {
+    rows.reserve(level.rows.size());
+    for (const auto& [first, bucket] : level.rows) {
       PeriodRow row;
       row.firstDay = first;
       row.start = bucket.start;
       row.end = bucket.end;
       row.totals = bucket.totals;
-      for (const auto& [group, seconds] : bucket.groups) {
+      for (std::size_t group = 0; group < bucket.groups.size(); ++group) {
         // Equal times go to the group seen first in the log, as in the tally.
-        if (seconds > row.topSeconds || (seconds == row.topSeconds && group < row.topGroup)) {
-          row.topGroup = group;
-          row.topSeconds = seconds;
+        if (bucket.groups[group] > row.topSeconds) {
+          row.topGroup = static_cast<int>(group);
+          row.topSeconds = bucket.groups[group];
         }
       }
       rows.push_back(row);
