@@ -35,6 +35,10 @@ const char* const kTopColours[] = {"#332288", "#88ccee", "#117733", "#e69f00", "
                                    "#44aa99", "#cc6677", "#999933", "#aa4499"};
 constexpr int kTop = 9;
 const char* const kOtherColour = "#6e6259";
+// Away and paused time come with their colours on the elements themselves:
+// the page of a log without them never mentions them.
+const char* const kAwayColour = "#e2d3b3";
+const char* const kPausedColour = "#c6d7ea";
 
 // Rows per day for a span of up to six weeks, per week up to 53 weeks.
 constexpr std::int64_t kDaysUpTo = 42;
@@ -84,7 +88,7 @@ std::string Number(Timestamp n) { return std::to_string(n); }
 // The style sheet: the palette follows it.
 const char* const kStyle = R"(
 :root { --ink: #1d2330; --muted: #5f6b7a; --rule: #d5dbe3; --off: #eef1f5; --unanswered: #b8c0cc;
-        --away: #e2d3b3; --paused: #c6d7ea; --hatch: #c3cad4; --hatch-ground: #f8f9fb; }
+        --hatch: #c3cad4; --hatch-ground: #f8f9fb; }
 * { box-sizing: border-box; }
 body { font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, Helvetica, Arial, sans-serif;
        color: var(--ink); margin: 1.5rem auto; max-width: 1100px; padding: 0 1rem; }
@@ -113,8 +117,6 @@ tfoot tr.tracked th, tfoot tr.tracked td { color: var(--ink); font-weight: 600; 
 .name { overflow-wrap: anywhere; }
 rect.unanswered, .swatch.unanswered { fill: var(--unanswered); background: var(--unanswered); }
 rect.off, .swatch.off { fill: var(--off); background: var(--off); }
-rect.away, .swatch.away { fill: var(--away); background: var(--away); }
-rect.paused, .swatch.paused { fill: var(--paused); background: var(--paused); }
 rect.dayoff { fill: url(#dayoff); }
 .swatch.dayoff { background: repeating-linear-gradient(90deg, var(--hatch) 0 3px, var(--hatch-ground) 3px 6px); }
 @media (max-width: 640px) {
@@ -373,6 +375,8 @@ class HtmlWriter : public ReportWriter {
     std::string group;
     if (shown < kTop) group = " data-group=\"" + std::to_string(top_[static_cast<std::size_t>(shown)]) + "\"";
     if (shown == kOther) group = " data-group=\"other\"";
+    if (shown == kFirstRest + kAway) group = std::string(" fill=\"") + kAwayColour + "\"";
+    if (shown == kFirstRest + kPaused) group = std::string(" fill=\"") + kPausedColour + "\"";
     return "<rect class=\"" + ClassOf(shown) + "\" data-kind=\"" + KindOf(shown) + "\"" + group + " x=\"" + Number(x) +
            "\" width=\"" + Number(width) + "\" height=\"10\"><title>" + title + "</title></rect>";
   }
@@ -554,6 +558,9 @@ class HtmlWriter : public ReportWriter {
   }
 
   std::string Swatch(const std::string& cls) { return "<span class=\"swatch " + cls + "\"></span>"; }
+  static std::string ColourSwatch(const char* cls, const char* colour) {
+    return std::string("<span class=\"swatch ") + cls + "\" style=\"background:" + colour + "\"></span>";
+  }
 
   void Legend(const ReportResult& r) {
     Put("<ul class=\"legend\">");
@@ -567,8 +574,8 @@ class HtmlWriter : public ReportWriter {
     }
     Put("<li>" + Swatch("unanswered") + "unanswered</li><li>" + Swatch("off") + "not running</li>");
     if (anyOff_) Put("<li>" + Swatch("dayoff") + "day off</li>");
-    if (r.totals.away > 0) Put("<li>" + Swatch("away") + "away</li>");
-    if (r.totals.paused > 0) Put("<li>" + Swatch("paused") + "paused</li>");
+    if (r.totals.away > 0) Put("<li>" + ColourSwatch("away", kAwayColour) + "away</li>");
+    if (r.totals.paused > 0) Put("<li>" + ColourSwatch("paused", kPausedColour) + "paused</li>");
     Put("</ul>\n");
   }
 
