@@ -22,14 +22,16 @@ categories = ["Projekt Müller", "Kunde Bäcker", "Straßenbau", "Büro", "Suppo
               "Schulung", "Review", "Meeting", "Größenprüfung", "Ausschuss", "Werkstatt", "Planung"]
 tasks = ["Angebot", "Prüfung", "Telefonat", "Rückfrage", "Übersicht", "Entwurf", "Abnahme", "Korrektur",
          "Dokumentation", "Fehlersuche", "Messung", "Bestellung", "Reise", "Lesen"]
-answers = [b"<script>window.pwned=1</script>", "\"Quotes\" & 'apostrophes'".encode(), b""]
+# The first ones are the common ones: markup, an empty answer, and one too
+# long to fit a narrow window unbroken.
+answers = [b"<script>window.pwned=1</script>", "\"Quotes\" & 'apostrophes'".encode(), b"",
+           "Projekt-2026-0042/Überprüfung_der_Änderungsanträge_für_das_Gebäude_Süd".encode()]
 for i in range(400 - len(answers)):
     text = "%s %d" % (tasks[i % len(tasks)], i)
     if i % 7 != 0:  # most with a category
         text = "%s: %s" % (categories[i % len(categories)], text)
     answers.append(text.encode("cp1252" if i % 3 else "utf-8"))
-# A few common, most rare; the first ones (the markup and the empty answer)
-# among the common.
+# A few common, most rare.
 weights = list(itertools.accumulate(1.0 / (i + 1) ** 0.9 for i in range(len(answers))))
 
 weekdays = "Mon Tue Wed Thu Fri Sat Sun".split()
