@@ -403,7 +403,7 @@ class HtmlWriter : public ReportWriter {
     if (resolution == Period::Day && blocks_) {
       blockLength = BlockLength();
       how = "One row per day, in blocks of " + Duration(blockLength, false) +
-            " (too many stretches to draw each): a block shows its time by answer, side by side, the most first.";
+            " (too many stretches to draw each): a block shows its time by answer side by side, the top answers first.";
     } else if (resolution == Period::Day) {
       how = "One row per day, each stretch at its time of day (rows per day for up to " + std::to_string(kDaysUpTo) +
             " days).";
