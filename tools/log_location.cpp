@@ -10,6 +10,7 @@
 #include "file_places.h"
 #include "settings_file.h"
 #include "text.h"
+#include "working_time.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -91,6 +92,13 @@ bool ReadMinutes(const std::string& settings, long long* minutes) {
   if (!ReadSetting(settings, SettingsFile::kMinutes, &text)) return false;
   *minutes = SettingsFile::ParseNumber(text.c_str());
   return true;
+}
+
+bool ReadWorkDays(const std::string& settings, unsigned* days, std::string* text) {
+  text->clear();
+  if (!ReadSetting(settings, WorkingTime::kWorkDays, text)) return false;
+  if (text->find_first_not_of(" \t") == std::string::npos) return false;
+  return WorkingTime::ParseDays(*text, days);
 }
 
 bool BesideProgram(const std::string& reportProgram, Found* found, std::string* error) {

@@ -35,6 +35,11 @@ std::string SettingsBeside(const std::string& log);
 // when the file or the key is missing.
 bool ReadMinutes(const std::string& settings, long long* minutes);
 
+// The working days (bit 1 << weekday, 0 = Sunday) from a settings file's
+// "WorkDays"; false when the file or the key is missing, empty or cannot be
+// read (then `*text` holds the value found, if any).
+bool ReadWorkDays(const std::string& settings, unsigned* days, std::string* text);
+
 bool IsFile(const std::string& path);
 
 }  // namespace LogLocation

@@ -188,13 +188,13 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   rules.grace = o.graceMinutes * kMinute;
   rules.backward = o.backward;
   long long minutes = 60;
+  const std::string settings = !o.settings.empty() ? o.settings
+                               : o.log.empty()     ? found.settings
+                               : standardInput     ? std::string()
+                                                   : LogLocation::SettingsBeside(found.log);
   if (o.intervalMinutes >= 0) {
     minutes = o.intervalMinutes;
   } else {
-    std::string settings = !o.settings.empty() ? o.settings
-                           : o.log.empty()     ? found.settings
-                           : standardInput     ? std::string()
-                                               : LogLocation::SettingsBeside(found.log);
     if (!o.settings.empty() && !LogLocation::IsFile(o.settings)) {
       return fail(kExitUsage, "no settings file '" + o.settings + "'");
     }
@@ -226,6 +226,16 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   context.grouping = grouping;
   context.view = o.timeline ? View::Timeline : o.per.empty() ? View::Summary : View::Periods;
   context.period = o.per == "week" ? ReportRange::Period::Week : o.per == "month" ? ReportRange::Period::Month : ReportRange::Period::Day;
+  context.weekStart = weekStart;
+  // Days off are told apart on the HTML page: the diary's own working days
+  // where its settings say, else Monday to Friday.
+  std::string workDaysText;
+  if (LogLocation::ReadWorkDays(settings, &context.workDays, &workDaysText)) {
+    context.workDaysFrom = "WorkDays of " + settings;
+  } else {
+    context.workDaysFrom = workDaysText.empty() ? "no WorkDays setting beside the log"
+                                                : "WorkDays '" + workDaysText + "' cannot be read";
+  }
   context.answers = &answers;
   context.clock = &clock;
 

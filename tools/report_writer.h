@@ -36,6 +36,10 @@ struct ReportContext {
   int columns = 80;        // text: the width to fit
   bool rawCsv = false;     // CSV: cells as they are
   bool byteOrderMark = false;  // CSV: a UTF-8 byte-order mark first
+  int weekStart = 1;  // 0 = Sunday
+  // Working days (bit 1 << weekday, 0 = Sunday), and where they come from.
+  unsigned workDays = 0x3E;
+  std::string workDaysFrom;
   const AnswerTable* answers = nullptr;
   TimeZone::LocalClock* clock = nullptr;
 };

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The HTML page in a real headless browser (Debian's chromium): rendered
 # without console errors, the drawn blocks and labels agreeing with the
-# totals (html_page_check.js, put into a copy of the page), and screenshots
-# kept in OUT for a person to look at.
+# totals, colours and days off drawn apart, nothing scrolling sideways at
+# 400 px (html_page_check.js, put into a copy of the page), and screenshots
+# kept in OUT for a person to look at. Pages: a week (rows per day, each
+# stretch), the same week with other working days, and from a diary of 26
+# years (make_long_log.py) a month (rows per day in blocks), some months
+# (rows per week) and all of it (rows per month, and under 2 MB).
 #   html_page_test.sh VEK-REPORT OUT
 set -uo pipefail
 report=$1 out=$2
@@ -51,18 +55,19 @@ log=$out/VEK.LOG
   q "Sun Oct 25 04:00:00 2026"
 } >"$log"
 
+zone='CET-1CEST,M3.5.0,M10.5.0/3'
 page=$out/report.html
-"$report" "$log" --format html -o "$page" --tz 'CET-1CEST,M3.5.0,M10.5.0/3' --now '2026-10-25 12:00:00' \
+"$report" "$log" --format html -o "$page" --tz "$zone" --now '2026-10-25 12:00:00' \
   --range this-week 2>"$out/report.err" || { echo "FAIL: vek-report: $(cat "$out/report.err")"; exit 1; }
 
 flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
        --disable-sync --enable-logging=stderr --v=0)
 [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
-run_browser() {  # NAME ARGS...: a fresh profile per run
-  local name=$1 profile
-  shift
+run_browser() {  # NAME BOUND ARGS...: a fresh profile per run, given BOUND seconds
+  local name=$1 bound=$2 profile
+  shift 2
   profile=$(mktemp -d)
-  timeout 60 "$browser" "${flags[@]}" --user-data-dir="$profile" "$@" 2>"$out/$name.console"
+  timeout "$bound" "$browser" "${flags[@]}" --user-data-dir="$profile" "$@" 2>"$out/$name.console"
   local rc=$?
   rm -rf "$profile"
   return $rc
@@ -71,29 +76,79 @@ run_browser() {  # NAME ARGS...: a fresh profile per run
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# The page as shipped: screenshots wide and narrow, and its console clean
-# (a blocked script or a bad attribute would show here).
-run_browser shot --window-size=1100,1500 --screenshot="$out/report-page.png" "file://$page" >/dev/null ||
-  fail "no screenshot"
-run_browser narrow --window-size=420,1200 --screenshot="$out/report-page-narrow.png" "file://$page" >/dev/null ||
-  fail "no narrow screenshot"
-for f in "$out/report-page.png" "$out/report-page-narrow.png"; do
-  [ -s "$f" ] && echo "screenshot: $f" || fail "screenshot $f is empty"
+# check_page NAME PAGE BOUND WORKDAYS: the page as shipped, screenshots wide
+# and narrow (NAME-page.png, NAME-page-narrow.png) and its console clean (a
+# blocked script or a bad attribute would show there); then a copy with the
+# check script (and a policy that lets only it run), wide and at 400 px.
+# WORKDAYS: the working days the page should name, as "Mon-Fri" and as the
+# days' names. BOUND: how long a browser may take for one run.
+check_page() {
+  local name=$1 page=$2 bound=$3 workdays=$4 names=$5 width
+  echo "== $name: $(stat -c %s "$page") bytes"
+  run_browser "$name-shot" "$bound" --window-size=1100,1500 --screenshot="$out/$name-page.png" "file://$page" >/dev/null ||
+    fail "$name: no screenshot within $bound s"
+  run_browser "$name-narrow" "$bound" --window-size=400,1200 --screenshot="$out/$name-page-narrow.png" "file://$page" >/dev/null ||
+    fail "$name: no narrow screenshot within $bound s"
+  for f in "$out/$name-page.png" "$out/$name-page-narrow.png"; do
+    [ -s "$f" ] && echo "screenshot: $f" || fail "screenshot $f is empty"
+  done
+  if grep -E 'CONSOLE|Uncaught|Refused to|Content Security Policy' "$out/$name-shot.console" "$out/$name-narrow.console"; then
+    fail "$name: the page reported errors in the browser's console"
+  fi
+  local check=$out/$name-check.html
+  awk -v js="$here/html_page_check.js" -v days="$workdays" -v names="$names" '
+    /<\/body>/ { print "<script>window.expectedWorkdays = \"" days "\"; window.workdayNames = \"" names "\".split(\" \");"
+                 while ((getline line < js) > 0) print line; print "</script>" }
+    { print }' "$page" | sed "s/default-src 'none'; style-src 'unsafe-inline'/default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'/" >"$check"
+  for width in 1100 400; do
+    run_browser "$name-check-$width" "$bound" --window-size=$width,1500 --dump-dom "file://$check" >"$out/$name-check-$width.dom" ||
+      fail "$name: the browser did not load the page within $bound s"
+    echo "-- $name, $width px wide"
+    sed -n '/<pre id="check-result">/,/<\/pre>/p' "$out/$name-check-$width.dom" | sed 's/<[^>]*>//g; s/&amp;/\&/g; s/&lt;/</g; s/&gt;/>/g' |
+      grep -v '^ok ' || true
+    local result
+    result=$(grep -Eo '[0-9]+ passed, [0-9]+ failed' "$out/$name-check-$width.dom" | tail -1)
+    [[ $result =~ ^([0-9]+)\ passed,\ 0\ failed$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] ||
+      fail "$name, $width px: page check: ${result:-no result}"
+    if grep -E 'Uncaught|Refused to' "$out/$name-check-$width.console"; then fail "$name: script errors in the check run"; fi
+  done
+}
+
+check_page report "$page" 60 Mon-Fri "Mon Tue Wed Thu Fri"
+
+# The same week where the settings beside the log name other working days;
+# a WorkDays the report cannot read leaves Monday to Friday, and says so.
+mkdir -p "$out/workdays"
+cp "$log" "$out/workdays/VEK.LOG"
+printf '[VEK]\r\nMinutes=60\r\nWorkDays=So-Do\r\n' >"$out/workdays/VEK.INI"
+"$report" "$out/workdays/VEK.LOG" -f html -o "$out/workdays.html" --tz "$zone" --now '2026-10-25 12:00:00' 2>/dev/null ||
+  fail "vek-report with WorkDays"
+check_page workdays "$out/workdays.html" 60 Mon-Thu,Sun "Sun Mon Tue Wed Thu"
+printf '[VEK]\r\nWorkDays=Werktags\r\n' >"$out/workdays/VEK.INI"
+"$report" "$out/workdays/VEK.LOG" -f html --tz "$zone" --now '2026-10-25 12:00:00' 2>/dev/null |
+  grep -q "Working days Mon-Fri (WorkDays &#39;Werktags&#39; cannot be read)" ||
+  fail "an unreadable WorkDays is not named, or not Monday to Friday"
+
+# A diary of 26 years, the answer changing at almost every record: each page
+# small, and rendered within a few seconds (a bound to wait, not a speed
+# goal: bench/report/html.sh gives the time).
+long=$out/long
+mkdir -p "$long"
+python3 "$here/make_long_log.py" "$long/diary.log" >/dev/null || { echo "FAIL: no long log"; exit 1; }
+for case in "month --from 2025-10-01 --to 2025-10-31" "months --from 2025-08-01 --to 2025-11-17" "years -r all"; do
+  read -r name args <<<"$case"
+  # shellcheck disable=SC2086 # the case's options, split on purpose
+  "$report" "$long/diary.log" -f html -o "$long/$name.html" --tz "$zone" --now '2026-01-01 00:00:00' $args \
+    2>"$long/$name.err" || fail "vek-report $args: $(head -3 "$long/$name.err")"
+  size=$(stat -c %s "$long/$name.html")
+  [ "$size" -lt 2000000 ] || fail "$name: the page is $size bytes, not under 2 MB"
+  check_page "long-$name" "$long/$name.html" 10 Mon-Fri "Mon Tue Wed Thu Fri"
 done
-if grep -E 'CONSOLE|Uncaught|Refused to|Content Security Policy' "$out/shot.console" "$out/narrow.console"; then
-  fail "the page reported errors in the browser's console"
-fi
+grep -q 'data-resolution="day".*' "$long/month.html" && grep -q 'in blocks of' "$long/month.html" ||
+  fail "a month of many stretches is not drawn by day in blocks"
+grep -q 'data-resolution="week"' "$long/months.html" || fail "some months are not drawn by week"
+grep -q 'data-resolution="month"' "$long/years.html" || fail "26 years are not drawn by month"
+rm -f "$long/diary.log"
 
-# A copy with the check script (and a policy that lets only it run).
-check=$out/report-check.html
-awk -v js="$here/html_page_check.js" '
-  /<\/body>/ { print "<script>"; while ((getline line < js) > 0) print line; print "</script>" }
-  { print }' "$page" | sed "s/default-src 'none'; style-src 'unsafe-inline'/default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'/" >"$check"
-run_browser check --window-size=1100,1500 --dump-dom "file://$check" >"$out/check.dom" || fail "the browser did not load the page"
-sed -n '/<pre id="check-result">/,/<\/pre>/p' "$out/check.dom" | sed 's/<[^>]*>//g; s/&amp;/\&/g; s/&lt;/</g; s/&gt;/>/g'
-result=$(grep -Eo '[0-9]+ passed, [0-9]+ failed' "$out/check.dom" | tail -1)
-[[ $result =~ ^([0-9]+)\ passed,\ 0\ failed$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] || fail "page check: ${result:-no result}"
-if grep -E 'Uncaught|Refused to' "$out/check.console"; then fail "script errors in the check run"; fi
-
-[ $failed -eq 0 ] && echo "PASS: the page renders, and its chart, bars and labels agree with the totals"
+[ $failed -eq 0 ] && echo "PASS: the pages render, and their charts, bars and labels agree with the totals"
 exit $failed
