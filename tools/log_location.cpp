@@ -93,6 +93,10 @@ bool ReadMinutes(const std::string& settings, long long* minutes) {
   return true;
 }
 
+bool ReadValue(const std::string& settings, const char* key, std::string* value) {
+  return ReadSetting(settings, key, value);
+}
+
 bool BesideProgram(const std::string& reportProgram, Found* found, std::string* error) {
   const std::string folder = Folder(reportProgram);
   const std::string self = reportProgram.substr(folder.size());

@@ -35,6 +35,10 @@ std::string SettingsBeside(const std::string& log);
 // when the file or the key is missing.
 bool ReadMinutes(const std::string& settings, long long* minutes);
 
+// A value of section VEK of a settings file; false when the file or the key
+// is missing.
+bool ReadValue(const std::string& settings, const char* key, std::string* value);
+
 bool IsFile(const std::string& path);
 
 }  // namespace LogLocation

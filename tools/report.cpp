@@ -13,9 +13,11 @@
 #include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
+#include "report_views.h"
 #include "report_writer.h"
 #include "tally.h"
 #include "time_zone.h"
+#include "working_time.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -98,6 +100,56 @@ class WriterFeed : public StretchSink {
   Pieces pieces_;
 };
 
+// The targets of the options, before anything is read.
+bool TargetOptions(const ReportOptions& o, ReportViews::Targets* targets, std::string* error) {
+  struct Option {
+    const std::string& text;
+    const char* name;
+    long long mostHours;
+    Timestamp* value;
+  };
+  const Option options[] = {{o.targetDay, "--target-day", 24, &targets->day},
+                            {o.targetWeek, "--target-week", 7 * 24, &targets->week}};
+  for (const Option& option : options) {
+    if (!option.text.empty() && !ReportViews::ParseHoursMinutes(option.text, option.mostHours, option.value)) {
+      *error = std::string(option.name) + " '" + option.text + "' is not a time of the form H:MM (0:00 to " +
+               std::to_string(option.mostHours) + ":00)";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The targets no option gave from the settings file: TargetDay and
+// TargetWeek (a value that cannot be read: none, with a warning), and the
+// working days of WorkDays.
+void TargetSettings(const ReportOptions& o, const std::string& settings, ReportViews::Targets* targets,
+                    std::FILE* err) {
+  struct Setting {
+    bool given;
+    const char* key;
+    long long mostHours;
+    Timestamp* value;
+  };
+  const Setting keys[] = {{!o.targetDay.empty(), "TargetDay", 24, &targets->day},
+                          {!o.targetWeek.empty(), "TargetWeek", 7 * 24, &targets->week}};
+  for (const Setting& k : keys) {
+    std::string text;
+    if (k.given || !LogLocation::ReadValue(settings, k.key, &text) || text.empty()) continue;
+    if (!ReportViews::ParseHoursMinutes(text, k.mostHours, k.value)) {
+      std::fprintf(err, "vek-report: %s: %s '%s' is not a time of the form H:MM (0:00 to %lld:00); no target used\n",
+                   settings.c_str(), k.key, text.c_str(), k.mostHours);
+      *k.value = 0;
+    }
+  }
+  std::string days;
+  if (targets->any() && LogLocation::ReadValue(settings, WorkingTime::kWorkDays, &days) &&
+      !WorkingTime::ParseDays(days, &targets->workDays)) {
+    std::fprintf(err, "vek-report: %s: WorkDays '%s' cannot be read; the targets count every day\n", settings.c_str(),
+                 days.c_str());
+  }
+}
+
 }  // namespace
 
 int RunReport(const ReportOptions& o, std::FILE* err) {
@@ -119,8 +171,17 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   }
   int weekStart = WeekdayNumber(o.weekStart);
   if (weekStart < 0) return fail(kExitUsage, "--week-start '" + o.weekStart + "' is not a day of the week");
+  Timestamp dayStartsAt = 0;
+  if (!o.dayStarts.empty() && !ReportViews::ParseClock(o.dayStarts, &dayStartsAt)) {
+    return fail(kExitUsage, "--day-starts '" + o.dayStarts + "' is not an hour of the form HH:MM (00:00 to 23:59)");
+  }
+  ReportViews::Filter filter;
+  if (!o.match.empty() && !filter.Set(o.match, o.matchRegex, &error)) return fail(kExitUsage, error);
+  if (o.matchRegex && o.match.empty()) return fail(kExitUsage, "--regex needs --match");
+  ReportViews::Targets targets;
+  if (!TargetOptions(o, &targets, &error)) return fail(kExitUsage, error);
   ReportRange::Range range;
-  if (!ReportRange::Resolve(o.range, o.from, o.to, now, weekStart, clock, &range, &error)) {
+  if (!ReportRange::Resolve(o.range, o.from, o.to, now, weekStart, clock, &range, &error, dayStartsAt)) {
     return fail(kExitUsage, error);
   }
 
@@ -178,6 +239,11 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   }
   if (minutes > kLongestIntervalMinutes) minutes = kLongestIntervalMinutes;
   rules.interval = minutes * kMinute;
+  const std::string settingsFile = !o.settings.empty() ? o.settings
+                                   : o.log.empty()     ? found.settings
+                                   : standardInput     ? std::string()
+                                                       : LogLocation::SettingsBeside(found.log);
+  TargetSettings(o, settingsFile, &targets, err);
 
   // The one pass: lines -> records -> stretches -> range -> tallies and writer.
   AnswerText::Encoding encoding = o.encoding == "utf-8"    ? AnswerText::Encoding::Utf8
@@ -199,6 +265,10 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   context.period = o.per == "week" ? ReportRange::Period::Week : o.per == "month" ? ReportRange::Period::Month : ReportRange::Period::Day;
   context.answers = &answers;
   context.clock = &clock;
+  context.match = o.match;
+  context.matchRegex = o.matchRegex;
+  context.targets = targets;
+  context.dayStartsAt = dayStartsAt;
 
   std::unique_ptr<Output> out;
   if (o.output.empty()) {
@@ -215,9 +285,9 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   context.colour = wantColour && (out->EnableColour() || o.colour == "always");
   std::unique_ptr<ReportWriter> writer = MakeWriter(format, context, *out);
 
-  ReportRange::Calendar dayCalendar(clock, ReportRange::Period::Day, weekStart);
-  ReportRange::Calendar periodCalendar(clock, context.period, weekStart);
-  ReportRange::Calendar chartCalendar(clock, ReportRange::Period::Day, weekStart);
+  ReportRange::Calendar dayCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
+  ReportRange::Calendar periodCalendar(clock, context.period, weekStart, dayStartsAt);
+  ReportRange::Calendar chartCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
   SummaryTally summary(answers);
   PeriodTally periods(answers, periodCalendar);
   PeriodTally days(answers, dayCalendar);
@@ -229,13 +299,15 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   if (writer->WantsDays()) fan.Add(&days);
   fan.Add(&feed);
   ReportRange::RangeClip clip(range, fan);
-  Attribution attribution(rules, clip);
+  ReportViews::FilterSink filtered(filter, answers, clip);
+  Attribution attribution(rules, filtered);
   LogScan scan(clock, answers, problems, attribution);
   scan.LeaveOutAfter(now);
 
   ReadOutcome read = ScanLog(file, scan);
   scan.Finish();
   attribution.Finish();
+  filtered.Finish();
   periods.Finish();
   days.Finish();
 
@@ -267,6 +339,8 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   if (context.view == View::Periods) result.periods = &periods.rows();
   if (writer->WantsDays()) result.days = &days.rows();
   result.problemLines = problems.Count();
+  result.firstDay = ReportRange::DayOf(clock, range.from > ReportRange::kOpenStart ? range.from : summary.first(), dayStartsAt);
+  result.lastDay = ReportRange::DayOf(clock, (range.to < ReportRange::kOpenEnd ? range.to : summary.last()) - 1, dayStartsAt) + 1;
   feed.Begin();
   writer->Finish(result);
   bool written = out->Finish();

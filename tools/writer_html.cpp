@@ -19,6 +19,7 @@ constexpr int kColours = 12;
 // the style sheet stays as it was for a log without them.
 const char* const kAwayColour = "#e2d3b3";
 const char* const kPausedColour = "#c6d7ea";
+const char* const kUnmatchedColour = "#dcdcdc";  // answers a filter leaves out
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -91,7 +92,7 @@ rect.off, .swatch.off { fill: var(--off); background: var(--off); }
 class HtmlWriter : public ReportWriter {
  public:
   HtmlWriter(const ReportContext& context, Output& out)
-      : c_(context), out_(out), days_(*context.clock, ReportRange::Period::Day, 1) {}
+      : c_(context), out_(out), days_(*context.clock, ReportRange::Period::Day, 1, context.dayStartsAt) {}
 
   bool WantsPieces() const override { return true; }
   bool WantsDays() const override { return true; }
@@ -104,10 +105,10 @@ class HtmlWriter : public ReportWriter {
     Put("<header>\n<h1>Where the time went</h1>\n<p class=\"meta\">" + Escape(c_.range.label) + "</p>\n");
     Put("<p class=\"meta\">Log " + Escape(c_.logName) + ", times in " + Escape(c_.zoneName) + "; an answer counts " +
         (c_.rules.backward ? "back to the previous record" : "until the next record") + ", at most " +
-        Duration(c_.rules.interval + c_.rules.grace, false) + ".</p>\n</header>\n");
+        Duration(c_.rules.interval + c_.rules.grace, false) + ".</p>\n" + ViewLines() + "</header>\n");
     Put("<section id=\"chart\">\n<h2>Day by day</h2>\n"
-        "<div class=\"axis\" aria-hidden=\"true\"><span class=\"label\"></span><span class=\"hours\">"
-        "<span>0:00</span><span>6:00</span><span>12:00</span><span>18:00</span><span>24:00</span></span></div>\n");
+        "<div class=\"axis\" aria-hidden=\"true\"><span class=\"label\"></span><span class=\"hours\">" + AxisHours() +
+        "</span></div>\n");
   }
 
   void OnPiece(const Stretch& s) override {
@@ -136,6 +137,7 @@ class HtmlWriter : public ReportWriter {
       case Stretch::Kind::NotRunning: cls = "off", label = "(not running)"; break;
       case Stretch::Kind::Away: cls = "away", label = "(away)", fill = Fill(kAwayColour); break;
       case Stretch::Kind::Paused: cls = "paused", label = "(paused)", fill = Fill(kPausedColour); break;
+      case Stretch::Kind::Unmatched: cls = "unmatched", label = "(not matching)", fill = Fill(kUnmatchedColour); break;
     }
     Put("<rect class=\"" + cls + "\" data-kind=\"" + ReportFormat::KindName(s.kind) + "\"" + group + fill + " x=\"" +
         Number(s.start - dayStart_) + "\" width=\"" + Number(s.end - s.start) + "\" height=\"10\"><title>" +
@@ -149,10 +151,9 @@ class HtmlWriter : public ReportWriter {
     Legend(r);
     Put("</section>\n");
     Totals(r);
-    Periods("days", "Per day", ReportRange::Period::Day, *r.days, r.totals);
+    Periods("days", "Per day", ReportRange::Period::Day, *r.days, r);
     if (r.periods != nullptr && c_.period != ReportRange::Period::Day) {
-      Periods("periods", c_.period == ReportRange::Period::Week ? "Per week" : "Per month", c_.period, *r.periods,
-              r.totals);
+      Periods("periods", c_.period == ReportRange::Period::Week ? "Per week" : "Per month", c_.period, *r.periods, r);
     }
     Put("</body>\n</html>\n");
   }
@@ -180,6 +181,7 @@ class HtmlWriter : public ReportWriter {
     Put("<li>" + Swatch("unanswered") + "unanswered</li><li>" + Swatch("off") + "not running</li>");
     if (r.totals.away > 0) Put("<li>" + ColourSwatch("away", kAwayColour) + "away</li>");
     if (r.totals.paused > 0) Put("<li>" + ColourSwatch("paused", kPausedColour) + "paused</li>");
+    if (!c_.match.empty()) Put("<li>" + ColourSwatch("unmatched", kUnmatchedColour) + "not matching</li>");
     Put("</ul>\n");
   }
 
@@ -206,7 +208,78 @@ class HtmlWriter : public ReportWriter {
     TotalRow("not running", "Not running", r.totals.notRunning);
     if (r.totals.away > 0) TotalRow("away", "Away", r.totals.away);
     if (r.totals.paused > 0) TotalRow("paused", "Paused", r.totals.paused);
+    if (!c_.match.empty()) TotalRow("not matching", "Not matching", r.totals.unmatched);
     Put("</tfoot>\n</table></div>\n</section>\n");
+    TargetTable(r);
+  }
+
+  // The header's lines of the views, where they are used.
+  std::string ViewLines() const {
+    std::string lines;
+    if (!c_.match.empty()) lines += "<p class=\"meta\" id=\"filter\">Only " + Escape(ReportFormat::FilterText(c_)) + ".</p>\n";
+    if (c_.dayStartsAt != 0) {
+      lines += "<p class=\"meta\" id=\"day-starts\">Days start at " + ReportViews::ClockText(c_.dayStartsAt) + ".</p>\n";
+    }
+    return lines;
+  }
+
+  // The chart's hour marks, from the hour a day starts at.
+  std::string AxisHours() const {
+    std::string marks;
+    for (int i = 0; i <= 4; ++i) {
+      Timestamp at = c_.dayStartsAt + i * 6 * 3600;
+      if (i == 4 && c_.dayStartsAt == 0) at = 24 * 3600;  // the day's end, as it always read
+      else at %= 24 * 3600;
+      marks += "<span>" + std::to_string(at / 3600) + ":" + (at / 60 % 60 < 10 ? "0" : "") + std::to_string(at / 60 % 60) +
+               "</span>";
+    }
+    return marks;
+  }
+
+  void TargetTable(const ReportResult& r) {
+    std::vector<ReportFormat::TargetLine> lines = ReportFormat::SummaryTargets(c_, r);
+    if (lines.empty()) return;
+    Put("<section id=\"targets\">\n<h2>Targets</h2>\n<div class=\"scroll\"><table class=\"targets\">\n"
+        "<thead><tr><th>Target</th><th class=\"num\">Time</th><th class=\"num\">Done</th><th class=\"num\">Left</th>"
+        "<th class=\"num\">Over</th></tr></thead>\n<tbody>\n");
+    for (const ReportFormat::TargetLine& line : lines) {
+      const ReportViews::Progress& p = line.progress;
+      Put(std::string("<tr data-per=\"") + line.per + "\" data-target=\"" + Number(p.target) + "\" data-done=\"" +
+          Number(p.done) + "\" data-left=\"" + Number(p.left()) + "\" data-over=\"" + Number(p.over()) + "\"><td>" +
+          Duration(line.each, false) + (std::string(line.per) == "day" ? " a working day" : " a week") +
+          "</td><td class=\"num\">" + Duration(p.target, false) + "</td><td class=\"num\">" + Duration(p.done, false) +
+          "</td><td class=\"num\">" + Duration(p.left(), false) + "</td><td class=\"num\">" + Duration(p.over(), false) +
+          "</td></tr>\n");
+    }
+    Put("</tbody>\n</table></div>\n</section>\n");
+  }
+
+  // A period's cells of the views, and their heads.
+  std::string ViewHeads() const {
+    std::string heads;
+    if (!c_.match.empty()) heads += "<th class=\"num\">Not matching</th>";
+    if (c_.targets.any()) heads += "<th class=\"num\">Target</th><th class=\"num\">Left</th><th class=\"num\">Over</th>";
+    return heads;
+  }
+  std::string ViewData(const ReportResult& r, ReportRange::Period period, const PeriodRow& p) const {
+    std::string data;
+    if (!c_.match.empty()) data += " data-not-matching=\"" + Number(p.totals.unmatched) + "\"";
+    if (c_.targets.any()) {
+      ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, period, p);
+      data += " data-target=\"" + Number(progress.target) + "\" data-left=\"" + Number(progress.left()) +
+              "\" data-over=\"" + Number(progress.over()) + "\"";
+    }
+    return data;
+  }
+  std::string ViewCells(const ReportResult& r, ReportRange::Period period, const PeriodRow& p) const {
+    std::string cells;
+    if (!c_.match.empty()) cells += "<td class=\"num\">" + Duration(p.totals.unmatched, false) + "</td>";
+    if (c_.targets.any()) {
+      ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, period, p);
+      cells += "<td class=\"num\">" + Duration(progress.target, false) + "</td><td class=\"num\">" +
+               Duration(progress.left(), false) + "</td><td class=\"num\">" + Duration(progress.over(), false) + "</td>";
+    }
+    return cells;
   }
 
   void TotalRow(const char* kind, const char* label, Timestamp seconds) {
@@ -216,12 +289,13 @@ class HtmlWriter : public ReportWriter {
   }
 
   void Periods(const char* id, const char* title, ReportRange::Period period, const std::vector<PeriodRow>& rows,
-               const ::Totals& all) {
+               const ReportResult& r) {
+    const ::Totals& all = r.totals;
     const bool away = all.away > 0, paused = all.paused > 0;
     Put(std::string("<section id=\"") + id + "\">\n<h2>" + title + "</h2>\n<div class=\"scroll\"><table class=\"periods\">\n" +
         "<thead><tr><th>" + (period == ReportRange::Period::Day ? "Day" : period == ReportRange::Period::Week ? "Week" : "Month") +
         "</th><th class=\"num\">Tracked</th><th class=\"num\">Unanswered</th><th class=\"num\">Not running</th>" +
-        (away ? "<th class=\"num\">Away</th>" : "") + (paused ? "<th class=\"num\">Paused</th>" : "") +
+        (away ? "<th class=\"num\">Away</th>" : "") + (paused ? "<th class=\"num\">Paused</th>" : "") + ViewHeads() +
         "<th>Most time on</th></tr></thead>\n<tbody>\n");
     for (const PeriodRow& p : rows) {
       std::string top;
@@ -231,12 +305,13 @@ class HtmlWriter : public ReportWriter {
       Put("<tr data-first-day=\"" + ReportFormat::Date(p.firstDay) + "\" data-tracked=\"" + Number(p.totals.tracked) +
           "\" data-unanswered=\"" + Number(p.totals.unanswered) + "\" data-not-running=\"" + Number(p.totals.notRunning) +
           "\"" + (away ? " data-away=\"" + Number(p.totals.away) + "\"" : "") +
-          (paused ? " data-paused=\"" + Number(p.totals.paused) + "\"" : "") + "><td>" +
+          (paused ? " data-paused=\"" + Number(p.totals.paused) + "\"" : "") + ViewData(r, period, p) + "><td>" +
           ReportFormat::PeriodLabel(period, p.firstDay) + "</td><td class=\"num\">" + Duration(p.totals.tracked, false) +
           "</td><td class=\"num\">" + Duration(p.totals.unanswered, false) + "</td><td class=\"num\">" +
           Duration(p.totals.notRunning, false) + "</td>" +
           (away ? "<td class=\"num\">" + Duration(p.totals.away, false) + "</td>" : "") +
-          (paused ? "<td class=\"num\">" + Duration(p.totals.paused, false) + "</td>" : "") + "<td class=\"name\">" +
+          (paused ? "<td class=\"num\">" + Duration(p.totals.paused, false) + "</td>" : "") + ViewCells(r, period, p) +
+          "<td class=\"name\">" +
           top + "</td></tr>\n");
     }
     Put("</tbody>\n</table></div>\n</section>\n");
