@@ -40,7 +40,9 @@
   check(rowSum === tracked, 'the answers add up to the tracked total ' + tracked);
   const groupsDrawn = new Set(blocks.filter((b) => b.dataset.kind === 'answer').map((b) => b.dataset.group));
   check(groupsDrawn.size === rows.length, 'every answer drawn has its row (' + rows.length + ')');
-  for (const kind of ['unanswered', 'not running', 'away', 'paused']) {
+  // Every row of the rest (unanswered ... not matching) the page has.
+  const restKinds = Array.from(document.querySelectorAll('#totals tfoot tr.rest')).map((r) => r.dataset.kind);
+  for (const kind of restKinds) {
     const drawn = sum(blocks.filter((b) => b.dataset.kind === kind));
     check(drawn === foot(kind), kind + ': chart ' + drawn + ' s, total ' + foot(kind) + ' s');
     const label = document.querySelector('#totals tfoot tr[data-kind="' + kind + '"] .time').textContent;
@@ -54,7 +56,8 @@
     const row = dayRows.get(day.dataset.day);
     const drawn = sum(Array.from(day.querySelectorAll('rect')));
     const table = row ? Number(row.dataset.tracked) + Number(row.dataset.unanswered) + Number(row.dataset.notRunning) +
-                        Number(row.dataset.away || 0) + Number(row.dataset.paused || 0) : -1;
+                        Number(row.dataset.away || 0) + Number(row.dataset.paused || 0) +
+                        Number(row.dataset.notMatching || 0) : -1;
     check(drawn === table, 'day ' + day.dataset.day + ': chart ' + drawn + ' s, table ' + table + ' s');
     check(day.querySelector('svg').getBoundingClientRect().width > 100, 'day ' + day.dataset.day + ': drawn wide');
   }
@@ -65,6 +68,17 @@
     const paint = block ? getComputedStyle(block).fill : '';
     const others = new Set(blocks.filter((b) => b.dataset.kind !== kind).map((b) => getComputedStyle(b).fill));
     check(block && paint !== 'none' && !others.has(paint), kind + ': painted in a colour of its own (' + paint + ')');
+  }
+  // Targets: left and over are the difference from the tracked time.
+  for (const row of Array.from(document.querySelectorAll('#targets tbody tr'))) {
+    const [target, done, left, over] = ['target', 'done', 'left', 'over'].map((k) => Number(row.dataset[k]));
+    check(done === tracked && left === Math.max(target - done, 0) && over === Math.max(done - target, 0),
+          'target per ' + row.dataset.per + ': ' + target + ' s, done ' + done + ', left ' + left + ', over ' + over);
+  }
+  for (const row of Array.from(document.querySelectorAll('#days tbody tr[data-target]'))) {
+    const d = row.dataset;
+    check(Number(d.left) - Number(d.over) === Number(d.target) - Number(d.tracked),
+          'day ' + d.firstDay + ': left and over against target ' + d.target + ' s');
   }
   const visible = blocks.filter((b) => width(b) >= 600);
   check(visible.every((b) => b.getBoundingClientRect().width > 0 && b.getBoundingClientRect().height > 0),

@@ -95,5 +95,23 @@ result=$(grep -Eo '[0-9]+ passed, [0-9]+ failed' "$out/check.dom" | tail -1)
 [[ $result =~ ^([0-9]+)\ passed,\ 0\ failed$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] || fail "page check: ${result:-no result}"
 if grep -E 'Uncaught|Refused to' "$out/check.console"; then fail "script errors in the check run"; fi
 
+# The same week filtered, with a target and days from 04:00: the time not
+# matching has its blocks, rows and columns, the targets their table, and the
+# chart's days agree with the per-day rows.
+views=$out/report-views.html
+"$report" "$log" --format html -o "$views" --tz 'CET-1CEST,M3.5.0,M10.5.0/3' --now '2026-10-25 12:00:00' \
+  --range this-week --match 'script|quot|program' --regex --target-day 2:00 --day-starts 04:00 2>"$out/views.err" ||
+  fail "vek-report with the views: $(cat "$out/views.err")"
+awk -v js="$here/html_page_check.js" '
+  /<\/body>/ { print "<script>"; while ((getline line < js) > 0) print line; print "</script>" }
+  { print }' "$views" | sed "s/default-src 'none'; style-src 'unsafe-inline'/default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'/" >"$out/views-check.html"
+run_browser views --window-size=1100,1500 --dump-dom "file://$out/views-check.html" >"$out/views.dom" ||
+  fail "the browser did not load the page with the views"
+sed -n '/<pre id="check-result">/,/<\/pre>/p' "$out/views.dom" | sed 's/<[^>]*>//g; s/&amp;/\&/g; s/&lt;/</g; s/&gt;/>/g'
+result=$(grep -Eo '[0-9]+ passed, [0-9]+ failed' "$out/views.dom" | tail -1)
+[[ $result =~ ^([0-9]+)\ passed,\ 0\ failed$ ]] || fail "page check with the views: ${result:-no result}"
+grep -q 'data-kind="not matching"' "$views" && grep -q 'id="targets"' "$views" ||
+  fail "the page with the views lacks the not matching time or the targets"
+
 [ $failed -eq 0 ] && echo "PASS: the page renders, and its chart, bars and labels agree with the totals"
 exit $failed
