@@ -102,10 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool leaveOutAfterNow = input.ConsumeBool();
   // Days from midnight, or from another minute of the day.
   Timestamp dayStartsAt = input.ConsumeBool() ? 0 : 60 * input.ConsumeIntegralInRange<Timestamp>(0, 24 * 60 - 1);
-  // A filter: a few bytes of plain text, or one of a few expressions.
-  static const char* const kExpressions[] = {"^a", "[0-9]$", "e.*e", "^$", "(x|y)z?"};
-  bool regex = input.ConsumeIntegralInRange<int>(0, 3) == 0;
-  std::string match = regex ? kExpressions[input.ConsumeIntegralInRange<size_t>(0, 4)] : input.ConsumeRandomLengthString(3);
+  // A filter: plain text or an expression, chosen so that the log's bytes
+  // stay the log (the seeds' logs come whole).
+  static const char* const kTexts[] = {"a", "E", "\xC3\xA9", "mail", ": ", "\xE9", "-"};
+  static const char* const kExpressions[] = {"^a", "[0-9]$", "e.*e", "^$", "(x|y)z?", "\xC3\x89"};
+  bool regex = input.ConsumeBool();
+  std::string match = regex ? kExpressions[input.ConsumeIntegralInRange<size_t>(0, 5)]
+                            : kTexts[input.ConsumeIntegralInRange<size_t>(0, 6)];
   std::string log = input.ConsumeRemainingBytesAsString();
 
   std::string error;
