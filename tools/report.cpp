@@ -300,7 +300,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   fan.Add(&feed);
   ReportRange::RangeClip clip(range, fan);
   ReportViews::FilterSink filtered(filter, answers, clip);
-  Attribution attribution(rules, filtered);
+  Attribution attribution(rules, filter.active() ? static_cast<StretchSink&>(filtered) : clip);
   LogScan scan(clock, answers, problems, attribution);
   scan.LeaveOutAfter(now);
 
