@@ -7,6 +7,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "answer_bytes.h"
 #include "attribution.h"
 #include "civil_time.h"
 #include "log_location.h"
@@ -100,6 +101,11 @@ class WriterFeed : public StretchSink {
   Pieces pieces_;
 };
 
+// A setting's value in a message: no control character reaches the terminal.
+std::string Shown(const std::string& value) {
+  return AnswerText::Visible(AnswerText::Decode(value, AnswerText::Encoding::Auto));
+}
+
 // The targets of the options, before anything is read.
 bool TargetOptions(const ReportOptions& o, ReportViews::Targets* targets, std::string* error) {
   struct Option {
@@ -138,7 +144,7 @@ void TargetSettings(const ReportOptions& o, const std::string& settings, ReportV
     if (k.given || !LogLocation::ReadValue(settings, k.key, &text) || text.empty()) continue;
     if (!ReportViews::ParseHoursMinutes(text, k.mostHours, k.value)) {
       std::fprintf(err, "vek-report: %s: %s '%s' is not a time of the form H:MM (0:00 to %lld:00); no target used\n",
-                   settings.c_str(), k.key, text.c_str(), k.mostHours);
+                   settings.c_str(), k.key, Shown(text).c_str(), k.mostHours);
       *k.value = 0;
     }
   }
@@ -146,7 +152,7 @@ void TargetSettings(const ReportOptions& o, const std::string& settings, ReportV
   if (targets->any() && LogLocation::ReadValue(settings, WorkingTime::kWorkDays, &days) &&
       !WorkingTime::ParseDays(days, &targets->workDays)) {
     std::fprintf(err, "vek-report: %s: WorkDays '%s' cannot be read; the targets count every day\n", settings.c_str(),
-                 days.c_str());
+                 Shown(days).c_str());
   }
 }
 
