@@ -271,7 +271,8 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   context.period = o.per == "week" ? ReportRange::Period::Week : o.per == "month" ? ReportRange::Period::Month : ReportRange::Period::Day;
   context.answers = &answers;
   context.clock = &clock;
-  context.match = o.match;
+  // As the header shows it: UTF-8, whatever code page the command line came in.
+  context.match = AnswerText::Decode(o.match, AnswerText::Encoding::Auto);
   context.matchRegex = o.matchRegex;
   context.targets = targets;
   context.dayStartsAt = dayStartsAt;

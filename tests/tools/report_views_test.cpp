@@ -151,6 +151,12 @@ TEST_F(ReportViewsTest, MatchKeepsTheAnswersHoldingTheText) {
             "2026-12-21T11:00:00+00:00,2026-12-21T11:40:00+00:00,2400,not matching,"})},
   };
   for (const ViewCase& c : cases) Check(*this, c, "");
+
+  // The header shows the text as UTF-8, also when it came in Windows-1252.
+  Outcome json = Run(kDay, {"--match", "CAF\xC9", "-f", "json"});
+  nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << json.out;
+  EXPECT_EQ(doc["match"]["text"], "CAF\xC3\x89");
 }
 
 // Monday 21 December 2026, 08:00 to 17:00, and Tuesday 09:00 to 12:00.
