@@ -227,9 +227,9 @@ class HtmlWriter : public ReportWriter {
   std::string AxisHours() const {
     std::string marks;
     for (int i = 0; i <= 4; ++i) {
+      // The last mark is the day's end: "24:00" from midnight, as it always read.
       Timestamp at = c_.dayStartsAt + i * 6 * 3600;
-      if (i == 4 && c_.dayStartsAt == 0) at = 24 * 3600;  // the day's end, as it always read
-      else at %= 24 * 3600;
+      if (c_.dayStartsAt != 0) at %= 24 * 3600;
       marks += "<span>" + std::to_string(at / 3600) + ":" + (at / 60 % 60 < 10 ? "0" : "") + std::to_string(at / 60 % 60) +
                "</span>";
     }
