@@ -32,7 +32,9 @@
 #include "log_reader.h"
 
 struct Stretch {
-  enum class Kind { Answer, Unanswered, NotRunning, Away, Paused } kind;
+  // Unmatched: an answer's time that the report's filter leaves out (never
+  // made by the attribution).
+  enum class Kind { Answer, Unanswered, NotRunning, Away, Paused, Unmatched } kind;
   Timestamp start;
   Timestamp end;  // after start
   int spelling;   // Answer: the answer table's spelling; else -1

@@ -29,8 +29,24 @@ bool ParseDate(const std::string& text, std::int64_t* days) {
   return true;
 }
 
-Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days) {
-  return clock.ToInstant(days * kDay, kOpenStart);
+Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days, Timestamp dayStartsAt) {
+  const std::int64_t local = days * kDay + dayStartsAt;
+  Timestamp t = clock.ToInstant(local, kOpenStart);
+  std::int64_t reads = clock.ToLocal(t);
+  if (reads <= local) return t;
+  // The hour lies in a spring gap, and `t` reads it with the offset before
+  // the change, after the change itself: the day starts at the change, the
+  // first moment whose clock reads the hour or later.
+  Timestamp low = t - (reads - local), high = t;  // low reads earlier, high not
+  while (high - low > 1) {
+    Timestamp middle = low + (high - low) / 2;
+    if (clock.ToLocal(middle) >= local) {
+      high = middle;
+    } else {
+      low = middle;
+    }
+  }
+  return clock.ToLocal(low) >= local ? low : high;
 }
 
 namespace {
@@ -90,10 +106,18 @@ Days NamedDays(Named which, std::int64_t today, int weekStart) {
   return {today, today + 1};
 }
 
-std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp t) { return CivilTime::FloorDiv(clock.ToLocal(t), kDay); }
+std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp t, Timestamp dayStartsAt) {
+  std::int64_t day = CivilTime::FloorDiv(clock.ToLocal(t) - dayStartsAt, kDay);
+  if (dayStartsAt == 0) return day;
+  // The clock's reading is near the answer; the days' first moments decide
+  // it, also in an hour a change skips or repeats.
+  if (t < DayStart(clock, day, dayStartsAt)) return day - 1;
+  if (t >= DayStart(clock, day + 1, dayStartsAt)) return day + 1;
+  return day;
+}
 
 bool Resolve(const std::string& name, const std::string& from, const std::string& to, Timestamp now,
-             int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error) {
+             int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error, Timestamp dayStartsAt) {
   if (!from.empty() || !to.empty()) {
     std::int64_t a = 0, b = 0;
     if (!from.empty() && !ParseDate(from, &a)) {
@@ -108,8 +132,8 @@ bool Resolve(const std::string& name, const std::string& from, const std::string
       *error = "--to " + to + " is before --from " + from;
       return false;
     }
-    range->from = from.empty() ? kOpenStart : DayStart(clock, a);
-    range->to = to.empty() ? kOpenEnd : DayStart(clock, b + 1);
+    range->from = from.empty() ? kOpenStart : DayStart(clock, a, dayStartsAt);
+    range->to = to.empty() ? kOpenEnd : DayStart(clock, b + 1, dayStartsAt);
     range->label = from.empty() ? "up to " + to : to.empty() ? "from " + from : from + " to " + to;
     return true;
   }
@@ -134,9 +158,9 @@ bool Resolve(const std::string& name, const std::string& from, const std::string
   };
   for (const NamedRange& named : kNamed) {
     if (name != named.name) continue;
-    Days days = NamedDays(named.which, DayOf(clock, now), weekStart);
-    range->from = DayStart(clock, days.first);
-    range->to = DayStart(clock, days.last);
+    Days days = NamedDays(named.which, DayOf(clock, now, dayStartsAt), weekStart);
+    range->from = DayStart(clock, days.first, dayStartsAt);
+    range->to = DayStart(clock, days.last, dayStartsAt);
     range->label = std::string(named.label) + ", " + DateText(days.first) +
                    (days.last - days.first > 1 ? " to " + DateText(days.last - 1) : "");
     return true;
@@ -147,7 +171,7 @@ bool Resolve(const std::string& name, const std::string& from, const std::string
 
 const Calendar::Bounds& Calendar::Holding(Timestamp t) {
   if (t >= last_.start && t < last_.end) return last_;
-  std::int64_t day = CivilTime::FloorDiv(clock_.ToLocal(t), kDay);
+  std::int64_t day = DayOf(clock_, t, dayStartsAt_);
   std::int64_t first = day, next = day + 1;
   if (period_ == Period::Week) {
     first = WeekStartDay(day, weekStart_);
@@ -156,7 +180,7 @@ const Calendar::Bounds& Calendar::Holding(Timestamp t) {
     first = MonthStartDay(day, 0);
     next = MonthStartDay(day, 1);
   }
-  last_ = {DayStart(clock_, first), DayStart(clock_, next), first};
+  last_ = {DayStart(clock_, first, dayStartsAt_), DayStart(clock_, next, dayStartsAt_), first};
   // A moment before its day's first reading can only come from a day whose
   // midnight falls in a spring gap; the bounds still have to hold it.
   if (last_.start > t) last_.start = t;

@@ -34,17 +34,25 @@ struct Days {
 };
 Days NamedDays(Named which, std::int64_t today, int weekStart);
 
-// The local date of a moment.
-std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp t);
+// A day may start at another hour than midnight (`dayStartsAt`, seconds
+// after local midnight, 0 <= it < a day): a night shift then counts for the
+// day it began on. Day `days` runs from the first moment its local clock
+// reads that hour on its date (or later, should a spring change skip the
+// hour; the first reading, should an autumn change repeat it) to the same
+// moment of the next date.
+
+// The day holding a moment, by the rule above.
+std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp t, Timestamp dayStartsAt = 0);
 
 // `name` is one of kRangeNames; `from` and `to` (dates, `to` included), when
 // given, take its place.
 bool Resolve(const std::string& name, const std::string& from, const std::string& to, Timestamp now,
-             int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error);
+             int weekStart, TimeZone::LocalClock& clock, Range* range, std::string* error,
+             Timestamp dayStartsAt = 0);
 extern const char* const kRangeNames[];
 
 // The first moment of a local day (the earliest, should midnight repeat).
-Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days);
+Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days, Timestamp dayStartsAt = 0);
 
 // Which period holds a moment; remembers the last answer, since moments
 // come in order.
@@ -55,8 +63,8 @@ class Calendar {
     Timestamp end;
     std::int64_t firstDay;  // local date of the period's first day
   };
-  Calendar(TimeZone::LocalClock& clock, Period period, int weekStart)
-      : clock_(clock), period_(period), weekStart_(weekStart) {}
+  Calendar(TimeZone::LocalClock& clock, Period period, int weekStart, Timestamp dayStartsAt = 0)
+      : clock_(clock), period_(period), weekStart_(weekStart), dayStartsAt_(dayStartsAt) {}
   const Bounds& Holding(Timestamp t);
   Period period() const { return period_; }
 
@@ -64,6 +72,7 @@ class Calendar {
   TimeZone::LocalClock& clock_;
   Period period_;
   int weekStart_;
+  Timestamp dayStartsAt_;
   Bounds last_{1, 0, 0};
 };
 

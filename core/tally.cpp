@@ -12,6 +12,7 @@ void Totals::Add(const Stretch& s) {
     case Stretch::Kind::NotRunning: notRunning += length; break;
     case Stretch::Kind::Away: away += length; break;
     case Stretch::Kind::Paused: paused += length; break;
+    case Stretch::Kind::Unmatched: unmatched += length; break;
   }
 }
 
@@ -21,6 +22,7 @@ void Totals::Add(const Totals& t) {
   notRunning += t.notRunning;
   away += t.away;
   paused += t.paused;
+  unmatched += t.unmatched;
 }
 
 void SummaryTally::OnStretch(const Stretch& s) {

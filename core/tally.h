@@ -18,7 +18,8 @@ struct Totals {
   Timestamp notRunning = 0;
   Timestamp away = 0;
   Timestamp paused = 0;
-  Timestamp All() const { return tracked + unanswered + notRunning + away + paused; }
+  Timestamp unmatched = 0;  // answers a filter leaves out
+  Timestamp All() const { return tracked + unanswered + notRunning + away + paused + unmatched; }
   void Add(const Stretch& s);
   void Add(const Totals& t);
 };

@@ -5,8 +5,12 @@
 // tracked + unanswered + not running equals the time they span, also after
 // clipping to a range; where they do, a stretch starts only before the end
 // of the one before, never after it. The answers add up to the tracked
-// time, and the days to the whole. Not-running, away and paused time each
-// start at a marker of their kind: no answer's time runs on into them.
+// time, and the days to the whole, also where a day starts at another hour
+// than midnight (each day then runs from its first moment to the next
+// day's). Not-running, away and paused time each start at a marker of
+// their kind: no answer's time runs on into them. A filter on the answers
+// only moves time from tracked to not matching: every other total, and the
+// whole, stay as they are.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -20,6 +24,7 @@
 #include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
+#include "report_views.h"
 #include "tally.h"
 #include "time_zone.h"
 #include "utf8.h"
@@ -97,6 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool parallel = input.ConsumeIntegralInRange<int>(0, 7) == 0;
   // As the report does: records well after now left out.
   bool leaveOutAfterNow = input.ConsumeBool();
+  // Days from midnight, or from another minute of the day.
+  Timestamp dayStartsAt = input.ConsumeBool() ? 0 : 60 * input.ConsumeIntegralInRange<Timestamp>(0, 24 * 60 - 1);
+  // A filter: plain text or an expression, chosen so that the log's bytes
+  // stay the log (the seeds' logs come whole).
+  static const char* const kTexts[] = {"a", "E", "\xC3\xA9", "mail", ": ", "\xE9", "-"};
+  static const char* const kExpressions[] = {"^a", "[0-9]$", "e.*e", "^$", "(x|y)z?", "\xC3\x89"};
+  bool regex = input.ConsumeBool();
+  std::string match = regex ? kExpressions[input.ConsumeIntegralInRange<size_t>(0, 5)]
+                            : kTexts[input.ConsumeIntegralInRange<size_t>(0, 6)];
   std::string log = input.ConsumeRemainingBytesAsString();
 
   std::string error;
@@ -109,16 +123,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Everything, and the same through a range and into days.
   Checker all, clipped;
   SummaryTally summary(answers);
-  ReportRange::Calendar days(clock, ReportRange::Period::Day, 1);
+  ReportRange::Calendar days(clock, ReportRange::Period::Day, 1, dayStartsAt);
   PeriodTally perDay(answers, days);
   FanOut inRange;
   inRange.Add(&clipped);
   inRange.Add(&summary);
   inRange.Add(&perDay);
   ReportRange::RangeClip clip({rangeFrom, rangeTo, "fuzz"}, inRange);
+  // The same stretches through the filter.
+  ReportViews::Filter filter;
+  std::string filterError;
+  Require(filter.Set(match, regex, &filterError));
+  Checker filteredStretches;
+  SummaryTally filteredSummary(answers);
+  FanOut filteredFan;
+  filteredFan.Add(&filteredStretches);
+  filteredFan.Add(&filteredSummary);
+  ReportViews::FilterSink filtered(filter, answers, filteredFan);
+  SummaryTally whole(answers);
   FanOut fan;
   fan.Add(&all);
   fan.Add(&clip);
+  fan.Add(&whole);
+  fan.Add(&filtered);
   Attribution attribution(rules, fan);
   MarkerStamps markers(attribution);
   all.markers = &markers;
@@ -131,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
   scan.Finish();
   attribution.Finish();
+  filtered.Finish();
   perDay.Finish();
   if (parallel) {
     // The same log read plainly: the same stretches, the same problems.
@@ -179,8 +207,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Timestamp byDay = 0;
   for (const PeriodRow& row : perDay.rows()) {
     Require(row.start < row.end);
+    Require(row.start == ReportRange::DayStart(clock, row.firstDay, dayStartsAt));
+    Require(row.end == ReportRange::DayStart(clock, row.firstDay + 1, dayStartsAt));
+    Require(ReportRange::DayOf(clock, row.start, dayStartsAt) == row.firstDay);
+    Require(ReportRange::DayOf(clock, row.end - 1, dayStartsAt) == row.firstDay);
     byDay += row.totals.All();
   }
   Require(byDay == clipped.total);
+
+  const Totals& f = filteredSummary.totals();
+  Require(filteredStretches.total == all.total && filteredStretches.overlaps == all.overlaps);
+  const Totals& w = whole.totals();
+  Require(w.unmatched == 0 && f.tracked + f.unmatched == w.tracked);
+  Require(f.unanswered == w.unanswered && f.notRunning == w.notRunning && f.away == w.away && f.paused == w.paused);
+  Require(f.All() == all.total);
+  Timestamp kept = 0;
+  for (const GroupTotal& g : filteredSummary.Groups()) {
+    Require(filter.Keeps(g.name, grouping));
+    kept += g.seconds;
+  }
+  Require(kept == f.tracked);
   return 0;
 }

@@ -45,6 +45,19 @@ Exit status:
      lie more than an hour after now (the report is still written)
   6  the report could not be written)";
 
+// --match, the targets and --day-starts (report_views.h).
+void AddViewOptions(CLI::App& app, ReportOptions* o) {
+  app.add_option("--match", o->match, "only the answers (or categories, with --by) holding TEXT, case ignored")
+      ->type_name("TEXT");
+  app.add_flag("--regex", o->matchRegex, "take --match's TEXT as a regular expression");
+  app.add_option("--target-day", o->targetDay, "a time to aim for on each working day, e.g. 8:00 (default: TargetDay of the settings file)")
+      ->type_name("H:MM");
+  app.add_option("--target-week", o->targetWeek, "a time to aim for per week, e.g. 40:00 (default: TargetWeek of the settings file)")
+      ->type_name("H:MM");
+  app.add_option("--day-starts", o->dayStarts, "the local hour a day starts at, e.g. 04:00 for night work (default 00:00)")
+      ->type_name("HH:MM");
+}
+
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, std::FILE* err) {
@@ -100,6 +113,7 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
       ->check(CLI::IsMember({"auto", "utf-8", "cp1252"}));
   app.add_flag("--strict", o->strict, "exit with status 5 when the log has problem lines");
   app.add_flag("--all-problems", o->allProblems, "list every problem line, not only the first five");
+  AddViewOptions(app, o);
   app.add_option("--now", o->now, "take this local time as now (YYYY-MM-DD HH:MM:SS), for reports that must not change")
       ->type_name("TIME");
 

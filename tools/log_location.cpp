@@ -101,6 +101,10 @@ bool ReadWorkDays(const std::string& settings, unsigned* days, std::string* text
   return WorkingTime::ParseDays(*text, days);
 }
 
+bool ReadValue(const std::string& settings, const char* key, std::string* value) {
+  return ReadSetting(settings, key, value);
+}
+
 bool BesideProgram(const std::string& reportProgram, Found* found, std::string* error) {
   const std::string folder = Folder(reportProgram);
   const std::string self = reportProgram.substr(folder.size());

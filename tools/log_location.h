@@ -39,6 +39,9 @@ bool ReadMinutes(const std::string& settings, long long* minutes);
 // "WorkDays"; false when the file or the key is missing, empty or cannot be
 // read (then `*text` holds the value found, if any).
 bool ReadWorkDays(const std::string& settings, unsigned* days, std::string* text);
+// A value of section VEK of a settings file; false when the file or the key
+// is missing.
+bool ReadValue(const std::string& settings, const char* key, std::string* value);
 
 bool IsFile(const std::string& path);
 

@@ -7,15 +7,18 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "answer_bytes.h"
 #include "attribution.h"
 #include "civil_time.h"
 #include "log_location.h"
 #include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
+#include "report_views.h"
 #include "report_writer.h"
 #include "tally.h"
 #include "time_zone.h"
+#include "working_time.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -122,6 +125,61 @@ class WriterFeed : public StretchSink {
   Pieces pieces_;
 };
 
+// A setting's value in a message: no control character reaches the terminal.
+std::string Shown(const std::string& value) {
+  return AnswerText::Visible(AnswerText::Decode(value, AnswerText::Encoding::Auto));
+}
+
+// The targets of the options, before anything is read.
+bool TargetOptions(const ReportOptions& o, ReportViews::Targets* targets, std::string* error) {
+  struct Option {
+    const std::string& text;
+    const char* name;
+    long long mostHours;
+    Timestamp* value;
+  };
+  const Option options[] = {{o.targetDay, "--target-day", 24, &targets->day},
+                            {o.targetWeek, "--target-week", 7 * 24, &targets->week}};
+  for (const Option& option : options) {
+    if (!option.text.empty() && !ReportViews::ParseHoursMinutes(option.text, option.mostHours, option.value)) {
+      *error = std::string(option.name) + " '" + option.text + "' is not a time of the form H:MM (0:00 to " +
+               std::to_string(option.mostHours) + ":00)";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The targets no option gave from the settings file: TargetDay and
+// TargetWeek (a value that cannot be read: none, with a warning), and the
+// working days of WorkDays.
+void TargetSettings(const ReportOptions& o, const std::string& settings, ReportViews::Targets* targets,
+                    std::FILE* err) {
+  struct Setting {
+    bool given;
+    const char* key;
+    long long mostHours;
+    Timestamp* value;
+  };
+  const Setting keys[] = {{!o.targetDay.empty(), "TargetDay", 24, &targets->day},
+                          {!o.targetWeek.empty(), "TargetWeek", 7 * 24, &targets->week}};
+  for (const Setting& k : keys) {
+    std::string text;
+    if (k.given || !LogLocation::ReadValue(settings, k.key, &text) || text.empty()) continue;
+    if (!ReportViews::ParseHoursMinutes(text, k.mostHours, k.value)) {
+      std::fprintf(err, "vek-report: %s: %s '%s' is not a time of the form H:MM (0:00 to %lld:00); no target used\n",
+                   settings.c_str(), k.key, Shown(text).c_str(), k.mostHours);
+      *k.value = 0;
+    }
+  }
+  std::string days;
+  if (targets->any() && LogLocation::ReadValue(settings, WorkingTime::kWorkDays, &days) &&
+      !WorkingTime::ParseDays(days, &targets->workDays)) {
+    std::fprintf(err, "vek-report: %s: WorkDays '%s' cannot be read; the targets count every day\n", settings.c_str(),
+                 Shown(days).c_str());
+  }
+}
+
 }  // namespace
 
 int RunReport(const ReportOptions& o, std::FILE* err) {
@@ -147,8 +205,17 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
                                 "' is not a day of the week: monday, tuesday, wednesday, thursday, friday, saturday "
                                 "or sunday (or mon, tue, ...; any case)");
   }
+  Timestamp dayStartsAt = 0;
+  if (!o.dayStarts.empty() && !ReportViews::ParseClock(o.dayStarts, &dayStartsAt)) {
+    return fail(kExitUsage, "--day-starts '" + o.dayStarts + "' is not an hour of the form HH:MM (00:00 to 23:59)");
+  }
+  ReportViews::Filter filter;
+  if (!o.match.empty() && !filter.Set(o.match, o.matchRegex, &error)) return fail(kExitUsage, error);
+  if (o.matchRegex && o.match.empty()) return fail(kExitUsage, "--regex needs --match");
+  ReportViews::Targets targets;
+  if (!TargetOptions(o, &targets, &error)) return fail(kExitUsage, error);
   ReportRange::Range range;
-  if (!ReportRange::Resolve(o.range, o.from, o.to, now, weekStart, clock, &range, &error)) {
+  if (!ReportRange::Resolve(o.range, o.from, o.to, now, weekStart, clock, &range, &error, dayStartsAt)) {
     return fail(kExitUsage, error);
   }
 
@@ -206,6 +273,11 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   }
   if (minutes > kLongestIntervalMinutes) minutes = kLongestIntervalMinutes;
   rules.interval = minutes * kMinute;
+  const std::string settingsFile = !o.settings.empty() ? o.settings
+                                   : o.log.empty()     ? found.settings
+                                   : standardInput     ? std::string()
+                                                       : LogLocation::SettingsBeside(found.log);
+  TargetSettings(o, settingsFile, &targets, err);
 
   // The one pass: lines -> records -> stretches -> range -> tallies and writer.
   AnswerText::Encoding encoding = o.encoding == "utf-8"    ? AnswerText::Encoding::Utf8
@@ -238,6 +310,11 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   }
   context.answers = &answers;
   context.clock = &clock;
+  // As the header shows it: UTF-8, whatever code page the command line came in.
+  context.match = AnswerText::Decode(o.match, AnswerText::Encoding::Auto);
+  context.matchRegex = o.matchRegex;
+  context.targets = targets;
+  context.dayStartsAt = dayStartsAt;
 
   std::unique_ptr<Output> out;
   if (o.output.empty()) {
@@ -267,9 +344,9 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   context.byteOrderMark = format == Format::Csv && !out->terminal() && (o.bom < 0 ? kByteOrderMarkByDefault : o.bom > 0);
   std::unique_ptr<ReportWriter> writer = MakeWriter(format, context, *out);
 
-  ReportRange::Calendar dayCalendar(clock, ReportRange::Period::Day, weekStart);
-  ReportRange::Calendar periodCalendar(clock, context.period, weekStart);
-  ReportRange::Calendar chartCalendar(clock, ReportRange::Period::Day, weekStart);
+  ReportRange::Calendar dayCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
+  ReportRange::Calendar periodCalendar(clock, context.period, weekStart, dayStartsAt);
+  ReportRange::Calendar chartCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
   SummaryTally summary(answers);
   PeriodTally periods(answers, periodCalendar);
   PeriodTally days(answers, dayCalendar);
@@ -281,13 +358,15 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   if (writer->WantsDays()) fan.Add(&days);
   fan.Add(&feed);
   ReportRange::RangeClip clip(range, fan);
-  Attribution attribution(rules, clip);
+  ReportViews::FilterSink filtered(filter, answers, clip);
+  Attribution attribution(rules, filter.active() ? static_cast<StretchSink&>(filtered) : clip);
   LogScan scan(clock, answers, problems, attribution);
   scan.LeaveOutAfter(now);
 
   ReadOutcome read = ScanLog(file, scan);
   scan.Finish();
   attribution.Finish();
+  filtered.Finish();
   periods.Finish();
   days.Finish();
 
@@ -328,6 +407,8 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   if (writer->WantsDays()) result.days = &days.rows();
   result.problemLines = problems.Count();
   result.problems = &problems;
+  result.firstDay = ReportRange::DayOf(clock, range.from > ReportRange::kOpenStart ? range.from : summary.first(), dayStartsAt);
+  result.lastDay = ReportRange::DayOf(clock, (range.to < ReportRange::kOpenEnd ? range.to : summary.last()) - 1, dayStartsAt) + 1;
   feed.Begin();
   writer->Finish(result);
   bool written = out->Finish();

@@ -37,6 +37,10 @@ struct ReportOptions {
   bool rawCsv = false;       // CSV cells as they are, formulas not neutralised
   int bom = -1;              // CSV byte-order mark: -1 the platform's default, 0 never, 1 always
   std::string now;  // "YYYY-MM-DD HH:MM:SS" local; empty: the clock's
+  std::string match;        // only the answers (categories) holding this; empty: all
+  bool matchRegex = false;  // `match` is a regular expression
+  std::string targetDay, targetWeek;  // "H:MM"; empty: the settings file's, else none
+  std::string dayStarts;    // "HH:MM"; empty: midnight
 };
 
 // Parses the command line; returns -1 to go on with `options`, else the exit

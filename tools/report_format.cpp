@@ -71,6 +71,7 @@ const char* KindName(Stretch::Kind kind) {
     case Stretch::Kind::NotRunning: return "not running";
     case Stretch::Kind::Away: return "away";
     case Stretch::Kind::Paused: return "paused";
+    case Stretch::Kind::Unmatched: return "not matching";
   }
   return "answer";
 }

@@ -18,6 +18,7 @@
 #include "log_reader.h"
 #include "output.h"
 #include "report_range.h"
+#include "report_views.h"
 #include "tally.h"
 #include "time_zone.h"
 
@@ -42,6 +43,11 @@ struct ReportContext {
   std::string workDaysFrom;
   const AnswerTable* answers = nullptr;
   TimeZone::LocalClock* clock = nullptr;
+  // The views of report_views.h; each off by default.
+  std::string match;  // the filter as given; empty: none
+  bool matchRegex = false;
+  ReportViews::Targets targets;
+  Timestamp dayStartsAt = 0;  // seconds after local midnight
 };
 
 struct ReportResult {
@@ -51,6 +57,9 @@ struct ReportResult {
   const std::vector<PeriodRow>* days = nullptr;     // HTML: always by day
   std::int64_t problemLines = 0;
   const Problems* problems = nullptr;  // those shown in full, for JSON
+  // The range's days, [firstDay, lastDay): its own, or for an open range
+  // those from the first to the last with time. For the targets.
+  std::int64_t firstDay = 0, lastDay = 0;
 };
 
 class ReportWriter {
@@ -81,9 +90,22 @@ std::string DayLabel(std::int64_t days);
 // A period's label: "Mon 2026-12-21", "week of 2026-12-21", "2026-12".
 std::string PeriodLabel(ReportRange::Period period, std::int64_t firstDay);
 const char* PeriodName(ReportRange::Period period);  // "day", "week", "month"
-const char* KindName(Stretch::Kind kind);  // "answer", "unanswered", "not running", "away", "paused"
+const char* KindName(Stretch::Kind kind);  // "answer", "unanswered", "not running", "away", "paused", "not matching"
 // A share in percent with one decimal, "0.0" for an empty whole.
 std::string Percent(Timestamp part, Timestamp whole);
+// The filter for a header: "answers matching 'mail' (case ignored)"; empty
+// without one.
+std::string FilterText(const ReportContext& context);
+// The targets of the whole range, each given one: per "day" or "week".
+struct TargetLine {
+  const char* per;
+  Timestamp each;  // the time per day or per week
+  ReportViews::Progress progress;
+};
+std::vector<TargetLine> SummaryTargets(const ReportContext& context, const ReportResult& result);
+// A period's target, against its tracked time.
+ReportViews::Progress PeriodProgress(const ReportContext& context, const ReportResult& result,
+                                     ReportRange::Period period, const PeriodRow& row);
 }  // namespace ReportFormat
 
 // The escapes of the formats, for their tests.

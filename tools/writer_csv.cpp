@@ -60,12 +60,20 @@ class CsvWriter : public ReportWriter {
       Row({"not running", "", std::to_string(r.totals.notRunning), ""});
       if (r.totals.away > 0) Row({"away", "", std::to_string(r.totals.away), ""});
       if (r.totals.paused > 0) Row({"paused", "", std::to_string(r.totals.paused), ""});
+      if (!c_.match.empty()) Row({"not matching", "", std::to_string(r.totals.unmatched), ""});
+      for (const ReportFormat::TargetLine& line : ReportFormat::SummaryTargets(c_, r)) {
+        Row({"target", line.per, std::to_string(line.progress.target), ""});
+        Row({"left", line.per, std::to_string(line.progress.left()), ""});
+        Row({"over", line.per, std::to_string(line.progress.over()), ""});
+      }
     } else if (c_.view == View::Periods) {
       const bool away = r.totals.away > 0, paused = r.totals.paused > 0;
       std::vector<std::string> head = {ReportFormat::PeriodName(c_.period), "start", "end", "tracked_seconds",
                                        "unanswered_seconds", "not_running_seconds"};
       if (away) head.push_back("away_seconds");
       if (paused) head.push_back("paused_seconds");
+      if (!c_.match.empty()) head.push_back("not_matching_seconds");
+      if (c_.targets.any()) head.insert(head.end(), {"target_seconds", "left_seconds", "over_seconds"});
       head.insert(head.end(), {"most_time_on", "most_time_seconds"});
       Row(head);
       for (const PeriodRow& p : *r.periods) {
@@ -74,6 +82,12 @@ class CsvWriter : public ReportWriter {
                                         std::to_string(p.totals.unanswered), std::to_string(p.totals.notRunning)};
         if (away) row.push_back(std::to_string(p.totals.away));
         if (paused) row.push_back(std::to_string(p.totals.paused));
+        if (!c_.match.empty()) row.push_back(std::to_string(p.totals.unmatched));
+        if (c_.targets.any()) {
+          ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, c_.period, p);
+          row.insert(row.end(), {std::to_string(progress.target), std::to_string(progress.left()),
+                                 std::to_string(progress.over())});
+        }
         row.insert(row.end(), {p.topGroup >= 0 ? c_.answers->GroupName(p.topGroup) : "", std::to_string(p.topSeconds)});
         Row(row);
       }

@@ -39,6 +39,7 @@ const char* const kOtherColour = "#6e6259";
 // the page of a log without them never mentions them.
 const char* const kAwayColour = "#e2d3b3";
 const char* const kPausedColour = "#c6d7ea";
+const char* const kUnmatchedColour = "#dcdcdc";  // answers a filter leaves out
 
 // Rows per day for a span of up to six weeks, per week up to 53 weeks.
 constexpr std::int64_t kDaysUpTo = 42;
@@ -54,7 +55,7 @@ constexpr std::size_t kMostAnswerRows = 300;
 constexpr std::size_t kMostPeriodRows = 1000;
 
 // The kinds of time besides answers, in the order a bar shows them.
-enum Rest { kUnanswered, kAway, kPaused, kUnansweredOff, kNotRunning, kNotRunningOff, kRests };
+enum Rest { kUnanswered, kAway, kPaused, kUnmatched, kUnansweredOff, kNotRunning, kNotRunningOff, kRests };
 // What a block is drawn as: 0 .. kTop-1 the top answers, kOther the rest of
 // them, then kFirstRest + a Rest.
 constexpr int kOther = kTop;
@@ -198,9 +199,9 @@ class HtmlWriter : public ReportWriter {
   HtmlWriter(const ReportContext& context, Output& out)
       : c_(context),
         out_(out),
-        dayCalendar_(*context.clock, Period::Day, context.weekStart),
-        weekCalendar_(*context.clock, Period::Week, context.weekStart),
-        monthCalendar_(*context.clock, Period::Month, context.weekStart) {}
+        dayCalendar_(*context.clock, Period::Day, context.weekStart, context.dayStartsAt),
+        weekCalendar_(*context.clock, Period::Week, context.weekStart, context.dayStartsAt),
+        monthCalendar_(*context.clock, Period::Month, context.weekStart, context.dayStartsAt) {}
 
   bool WantsPieces() const override { return true; }
   bool WantsDays() const override { return true; }
@@ -214,7 +215,7 @@ class HtmlWriter : public ReportWriter {
     Put("<header>\n<h1>Where the time went</h1>\n<p class=\"meta\">" + Escape(c_.range.label) + "</p>\n");
     Put("<p class=\"meta\">Log " + Escape(c_.logName) + ", times in " + Escape(c_.zoneName) + "; an answer counts " +
         (c_.rules.backward ? "back to the previous record" : "until the next record") + ", at most " +
-        Duration(c_.rules.interval + c_.rules.grace, false) + ".</p>\n</header>\n");
+        Duration(c_.rules.interval + c_.rules.grace, false) + ".</p>\n" + ViewLines() + "</header>\n");
   }
 
   void OnPiece(const Stretch& s) override {
@@ -230,6 +231,7 @@ class HtmlWriter : public ReportWriter {
       case Stretch::Kind::NotRunning: what = -1 - (off ? kNotRunningOff : kNotRunning); break;
       case Stretch::Kind::Away: what = -1 - kAway; break;
       case Stretch::Kind::Paused: what = -1 - kPaused; break;
+      case Stretch::Kind::Unmatched: what = -1 - kUnmatched; break;
     }
     if (what == -1 - kUnansweredOff || what == -1 - kNotRunningOff) anyOff_ = true;
     if (keepDays_) {
@@ -259,8 +261,8 @@ class HtmlWriter : public ReportWriter {
     TotalsTable(r);
     std::vector<PeriodRow> rows = resolution == Period::Day ? *r.days : Rows(resolution == Period::Week ? weeks_ : months_);
     const char* id = resolution == Period::Day ? "days" : resolution == Period::Week ? "weeks" : "months";
-    Periods(id, resolution, rows, r.totals);
-    if (r.periods != nullptr && c_.period != resolution) Periods("periods", c_.period, *r.periods, r.totals);
+    Periods(id, resolution, rows, r);
+    if (r.periods != nullptr && c_.period != resolution) Periods("periods", c_.period, *r.periods, r);
     Put("</body>\n</html>\n");
   }
 
@@ -349,8 +351,8 @@ class HtmlWriter : public ReportWriter {
     names_.assign(kShown, std::string());
     for (std::size_t i = 0; i < top_.size(); ++i) names_[i] = GroupLabel(r.groups[i].name);
     names_[kOther] = std::string("other ") + noun;
-    const char* rest[kRests] = {"(unanswered)", "(away)", "(paused)", "(unanswered, day off)", "(not running)",
-                                "(not running, day off)"};
+    const char* rest[kRests] = {"(unanswered)", "(away)", "(paused)", "(not matching)", "(unanswered, day off)",
+                                "(not running)", "(not running, day off)"};
     for (int i = 0; i < kRests; ++i) names_[kFirstRest + i] = rest[i];
   }
 
@@ -361,13 +363,15 @@ class HtmlWriter : public ReportWriter {
   static std::string ClassOf(int shown) {
     if (shown < kTop) return "g" + std::to_string(shown);
     if (shown == kOther) return "other";
-    static const char* const rest[kRests] = {"unanswered", "away", "paused", "unanswered dayoff", "off", "off dayoff"};
+    static const char* const rest[kRests] = {"unanswered", "away",       "paused",      "unmatched",
+                                             "unanswered dayoff", "off", "off dayoff"};
     return rest[shown - kFirstRest];
   }
 
   static const char* KindOf(int shown) {
     if (shown <= kOther) return "answer";
-    static const char* const rest[kRests] = {"unanswered", "away", "paused", "unanswered", "not running", "not running"};
+    static const char* const rest[kRests] = {"unanswered", "away",        "paused",     "not matching",
+                                             "unanswered", "not running", "not running"};
     return rest[shown - kFirstRest];
   }
 
@@ -377,6 +381,7 @@ class HtmlWriter : public ReportWriter {
     if (shown == kOther) group = " data-group=\"other\"";
     if (shown == kFirstRest + kAway) group = std::string(" fill=\"") + kAwayColour + "\"";
     if (shown == kFirstRest + kPaused) group = std::string(" fill=\"") + kPausedColour + "\"";
+    if (shown == kFirstRest + kUnmatched) group = std::string(" fill=\"") + kUnmatchedColour + "\"";
     return "<rect class=\"" + ClassOf(shown) + "\" data-kind=\"" + KindOf(shown) + "\"" + group + " x=\"" + Number(x) +
            "\" width=\"" + Number(width) + "\" height=\"10\"><title>" + title + "</title></rect>";
   }
@@ -421,8 +426,8 @@ class HtmlWriter : public ReportWriter {
         "\" height=\"10\" fill=\"#f8f9fb\"/><rect width=\"" + Number(stripe / 2) +
         "\" height=\"10\" fill=\"#c3cad4\"/></pattern></defs></svg>\n");
     if (resolution == Period::Day) {
-      Put("<div class=\"axis\" aria-hidden=\"true\"><span class=\"label\"></span><span class=\"hours\">"
-          "<span>0:00</span><span>6:00</span><span>12:00</span><span>18:00</span><span>24:00</span></span></div>\n");
+      Put("<div class=\"axis\" aria-hidden=\"true\"><span class=\"label\"></span><span class=\"hours\">" + AxisHours() +
+          "</span></div>\n");
       for (const auto& [day, row] : days_) {
         RowStart(day, row.end - row.start, ReportFormat::DayLabel(day), !WorkDay(day));
         if (blocks_) {
@@ -576,6 +581,7 @@ class HtmlWriter : public ReportWriter {
     if (anyOff_) Put("<li>" + Swatch("dayoff") + "day off</li>");
     if (r.totals.away > 0) Put("<li>" + ColourSwatch("away", kAwayColour) + "away</li>");
     if (r.totals.paused > 0) Put("<li>" + ColourSwatch("paused", kPausedColour) + "paused</li>");
+    if (!c_.match.empty()) Put("<li>" + ColourSwatch("unmatched", kUnmatchedColour) + "not matching</li>");
     Put("</ul>\n");
   }
 
@@ -617,7 +623,79 @@ class HtmlWriter : public ReportWriter {
     TotalRow("not running", "Not running", r.totals.notRunning);
     if (r.totals.away > 0) TotalRow("away", "Away", r.totals.away);
     if (r.totals.paused > 0) TotalRow("paused", "Paused", r.totals.paused);
+    if (!c_.match.empty()) TotalRow("not matching", "Not matching", r.totals.unmatched);
     Put("</tfoot>\n</table></div>\n</section>\n");
+    TargetTable(r);
+  }
+
+  // The header's lines of the views, where they are used.
+  std::string ViewLines() const {
+    std::string lines;
+    if (!c_.match.empty()) lines += "<p class=\"meta\" id=\"filter\">Only " + Escape(ReportFormat::FilterText(c_)) + ".</p>\n";
+    if (c_.dayStartsAt != 0) {
+      lines += "<p class=\"meta\" id=\"day-starts\">Days start at " + ReportViews::ClockText(c_.dayStartsAt) + ".</p>\n";
+    }
+    return lines;
+  }
+
+  // The chart's hour marks, from the hour a day starts at.
+  std::string AxisHours() const {
+    std::string marks;
+    for (int i = 0; i <= 4; ++i) {
+      // The last mark is the day's end: "24:00" from midnight, as it always read.
+      Timestamp at = c_.dayStartsAt + i * 6 * 3600;
+      if (c_.dayStartsAt != 0) at %= 24 * 3600;
+      marks += "<span>" + std::to_string(at / 3600) + ":" + (at / 60 % 60 < 10 ? "0" : "") + std::to_string(at / 60 % 60) +
+               "</span>";
+    }
+    return marks;
+  }
+
+  void TargetTable(const ReportResult& r) {
+    std::vector<ReportFormat::TargetLine> lines = ReportFormat::SummaryTargets(c_, r);
+    if (lines.empty()) return;
+    Put("<section id=\"targets\">\n<h2>Targets</h2>\n<div class=\"scroll\"><table class=\"targets\">\n"
+        "<thead><tr><th>Target</th><th class=\"num\">Time</th><th class=\"num\">Done</th><th class=\"num\">Left</th>"
+        "<th class=\"num\">Over</th></tr></thead>\n<tbody>\n");
+    for (const ReportFormat::TargetLine& line : lines) {
+      const ReportViews::Progress& p = line.progress;
+      Put(std::string("<tr data-per=\"") + line.per + "\" data-target=\"" + Number(p.target) + "\" data-done=\"" +
+          Number(p.done) + "\" data-left=\"" + Number(p.left()) + "\" data-over=\"" + Number(p.over()) + "\"><td>" +
+          Duration(line.each, false) + (std::string(line.per) == "day" ? " a working day" : " a week") +
+          "</td><td class=\"num\">" + Duration(p.target, false) + "</td><td class=\"num\">" + Duration(p.done, false) +
+          "</td><td class=\"num\">" + Duration(p.left(), false) + "</td><td class=\"num\">" + Duration(p.over(), false) +
+          "</td></tr>\n");
+    }
+    Put("</tbody>\n</table></div>\n</section>\n");
+  }
+
+  // A period's cells of the views, and their heads.
+  int ViewColumns() const { return (c_.match.empty() ? 0 : 1) + (c_.targets.any() ? 3 : 0); }
+  std::string ViewHeads() const {
+    std::string heads;
+    if (!c_.match.empty()) heads += "<th class=\"num\">Not matching</th>";
+    if (c_.targets.any()) heads += "<th class=\"num\">Target</th><th class=\"num\">Left</th><th class=\"num\">Over</th>";
+    return heads;
+  }
+  std::string ViewData(const ReportResult& r, ReportRange::Period period, const PeriodRow& p) const {
+    std::string data;
+    if (!c_.match.empty()) data += " data-not-matching=\"" + Number(p.totals.unmatched) + "\"";
+    if (c_.targets.any()) {
+      ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, period, p);
+      data += " data-target=\"" + Number(progress.target) + "\" data-left=\"" + Number(progress.left()) +
+              "\" data-over=\"" + Number(progress.over()) + "\"";
+    }
+    return data;
+  }
+  std::string ViewCells(const ReportResult& r, ReportRange::Period period, const PeriodRow& p) const {
+    std::string cells;
+    if (!c_.match.empty()) cells += "<td class=\"num\">" + Duration(p.totals.unmatched, false) + "</td>";
+    if (c_.targets.any()) {
+      ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, period, p);
+      cells += "<td class=\"num\">" + Duration(progress.target, false) + "</td><td class=\"num\">" +
+               Duration(progress.left(), false) + "</td><td class=\"num\">" + Duration(progress.over(), false) + "</td>";
+    }
+    return cells;
   }
 
   void TotalRow(const char* kind, const char* label, Timestamp seconds) {
@@ -626,7 +704,8 @@ class HtmlWriter : public ReportWriter {
         Duration(seconds, false) + "</td><td></td><td class=\"bar\"></td></tr>\n");
   }
 
-  void Periods(const char* id, Period period, const std::vector<PeriodRow>& rows, const ::Totals& all) {
+  void Periods(const char* id, Period period, const std::vector<PeriodRow>& rows, const ReportResult& r) {
+    const ::Totals& all = r.totals;
     const bool away = all.away > 0, paused = all.paused > 0;
     const char* title = period == Period::Day ? "Per day" : period == Period::Week ? "Per week" : "Per month";
     Put(std::string("<section id=\"") + id + "\">\n<h2>" + title + "</h2>\n");
@@ -636,10 +715,10 @@ class HtmlWriter : public ReportWriter {
       return;
     }
     Put(std::string("<div class=\"scroll\"><table class=\"periods\" style=\"--numbers:") +
-        std::to_string(3 + (away ? 1 : 0) + (paused ? 1 : 0)) + "\">\n<thead><tr><th>" +
+        std::to_string(3 + (away ? 1 : 0) + (paused ? 1 : 0) + ViewColumns()) + "\">\n<thead><tr><th>" +
         (period == Period::Day ? "Day" : period == Period::Week ? "Week" : "Month") +
         "</th><th class=\"num\">Tracked</th><th class=\"num\">Un&shy;answered</th><th class=\"num\">Not running</th>" +
-        (away ? "<th class=\"num\">Away</th>" : "") + (paused ? "<th class=\"num\">Paused</th>" : "") +
+        (away ? "<th class=\"num\">Away</th>" : "") + (paused ? "<th class=\"num\">Paused</th>" : "") + ViewHeads() +
         "<th>Most time on</th></tr></thead>\n<tbody>\n");
     for (const PeriodRow& p : rows) {
       std::string top;
@@ -651,12 +730,13 @@ class HtmlWriter : public ReportWriter {
           "\" data-tracked=\"" + Number(p.totals.tracked) + "\" data-unanswered=\"" + Number(p.totals.unanswered) +
           "\" data-not-running=\"" + Number(p.totals.notRunning) + "\"" +
           (away ? " data-away=\"" + Number(p.totals.away) + "\"" : "") +
-          (paused ? " data-paused=\"" + Number(p.totals.paused) + "\"" : "") + "><td>" +
+          (paused ? " data-paused=\"" + Number(p.totals.paused) + "\"" : "") + ViewData(r, period, p) + "><td>" +
           ReportFormat::PeriodLabel(period, p.firstDay) + "</td><td class=\"num\">" + Duration(p.totals.tracked, false) +
           "</td><td class=\"num\">" + Duration(p.totals.unanswered, false) + "</td><td class=\"num\">" +
           Duration(p.totals.notRunning, false) + "</td>" +
           (away ? "<td class=\"num\">" + Duration(p.totals.away, false) + "</td>" : "") +
-          (paused ? "<td class=\"num\">" + Duration(p.totals.paused, false) + "</td>" : "") + "<td class=\"name\">" +
+          (paused ? "<td class=\"num\">" + Duration(p.totals.paused, false) + "</td>" : "") + ViewCells(r, period, p) +
+          "<td class=\"name\">" +
           top + "</td></tr>\n");
     }
     Put("</tbody>\n</table></div>\n</section>\n");

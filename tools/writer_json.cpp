@@ -45,6 +45,8 @@ class JsonWriter : public ReportWriter {
                  {"interval_seconds", c_.rules.interval},
                  {"grace_seconds", c_.rules.grace},
                  {"grouping", c_.grouping == Grouping::Category ? "category" : "answer"}};
+    if (!c_.match.empty()) head["match"] = {{"text", c_.match}, {"regular_expression", c_.matchRegex}};
+    if (c_.dayStartsAt != 0) head["day_starts"] = ReportViews::ClockText(c_.dayStartsAt);
     std::string text = Dump(head);
     text.pop_back();  // the closing brace: more members follow
     out_.Write(text);
@@ -85,10 +87,20 @@ class JsonWriter : public ReportWriter {
                    {"unanswered_seconds", r.totals.unanswered},
                    {"not_running_seconds", r.totals.notRunning}};
     AddAwayAndPaused(&totals, r.totals, r.totals);
+    AddUnmatched(&totals, r.totals);
     json tail = {{"totals", totals},
                  {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
                  {"problem_lines", r.problemLines},
                  {"problems", problems}};
+    if (c_.targets.any()) {
+      json targets = json::array();
+      for (const ReportFormat::TargetLine& line : ReportFormat::SummaryTargets(c_, r)) {
+        targets.push_back({{"per", line.per}, {"each_seconds", line.each}, {"target_seconds", line.progress.target},
+                           {"done_seconds", line.progress.done}, {"left_seconds", line.progress.left()},
+                           {"over_seconds", line.progress.over()}});
+      }
+      tail["targets"] = targets;
+    }
     std::string text = Dump(tail);
     text[0] = ',';
     text.pop_back();  // the periods follow, one row at a time
@@ -105,6 +117,13 @@ class JsonWriter : public ReportWriter {
                     {"unanswered_seconds", p.totals.unanswered},
                     {"not_running_seconds", p.totals.notRunning}};
         AddAwayAndPaused(&row, p.totals, r.totals);
+        AddUnmatched(&row, p.totals);
+        if (c_.targets.any()) {
+          ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, c_.period, p);
+          row["target_seconds"] = progress.target;
+          row["left_seconds"] = progress.left();
+          row["over_seconds"] = progress.over();
+        }
         if (p.topGroup >= 0) row["most_time_on"] = {{"name", c_.answers->GroupName(p.topGroup)}, {"seconds", p.topSeconds}};
         out_.Write(std::string(first ? "" : ",") + "\n" + Dump(row));
         first = false;
@@ -119,6 +138,10 @@ class JsonWriter : public ReportWriter {
   static void AddAwayAndPaused(json* object, const Totals& t, const Totals& all) {
     if (all.away > 0) (*object)["away_seconds"] = t.away;
     if (all.paused > 0) (*object)["paused_seconds"] = t.paused;
+  }
+  // Under a filter: the time of the answers it leaves out.
+  void AddUnmatched(json* object, const Totals& t) const {
+    if (!c_.match.empty()) (*object)["not_matching_seconds"] = t.unmatched;
   }
 
   ReportContext c_;

@@ -93,23 +93,23 @@ class TextWriter : public ReportWriter {
               "at most " + Duration(c_.rules.interval + c_.rules.grace, false),
               "(interval " + Duration(c_.rules.interval, false) + " and grace " + Duration(c_.rules.grace, false) + ")"},
              c_.columns) +
+        ViewLines() +
         "\n");
   }
 
   void OnPiece(const Stretch& s) override {
-    std::int64_t local = c_.clock->ToLocal(s.start);
-    std::int64_t day = CivilTime::FloorDiv(local, CivilTime::kDay);
+    std::int64_t day = ReportRange::DayOf(*c_.clock, s.start, c_.dayStartsAt);
     if (!anyDay_ || day != day_) {
       Put(std::string(anyDay_ ? "\n" : "") + Style(kBold) + ReportFormat::DayLabel(day) + Style(kReset) + "\n");
       anyDay_ = true;
       day_ = day;
       // On the day of a change of offset a clock time may come twice (the
       // autumn hour): that day's times carry their offset.
-      Timestamp dayStart = c_.clock->ToInstant(day * CivilTime::kDay, ReportRange::kOpenStart);
-      Timestamp nextDay = c_.clock->ToInstant((day + 1) * CivilTime::kDay, ReportRange::kOpenStart);
+      Timestamp dayStart = c_.clock->ToInstant(day * CivilTime::kDay + c_.dayStartsAt, ReportRange::kOpenStart);
+      Timestamp nextDay = c_.clock->ToInstant((day + 1) * CivilTime::kDay + c_.dayStartsAt, ReportRange::kOpenStart);
       offsets_ = c_.clock->OffsetAt(dayStart) != c_.clock->OffsetAt(nextDay - 1);
     }
-    std::string times = "  " + ClockOf(s.start) + "  " + ClockOf(s.end) + "  " +
+    std::string times = "  " + ClockOf(s.start, false) + "  " + ClockOf(s.end, true) + "  " +
                         PadLeft(Duration(s.end - s.start, true), 9) + "  ";
     std::string name;
     if (s.kind == Stretch::Kind::Answer) {
@@ -136,11 +136,12 @@ class TextWriter : public ReportWriter {
   std::string Style(const char* code) const { return c_.colour ? code : ""; }
   void Put(const std::string& text) { out_.Write(text); }
 
-  // The clock time within its day; the end of a day's last piece is 24:00.
-  std::string ClockOf(Timestamp t) {
+  // The clock time within its day; a piece ending at the midnight after
+  // its day's date ends at 24:00.
+  std::string ClockOf(Timestamp t, bool end) {
     std::int64_t local = c_.clock->ToLocal(t);
     std::int64_t rest = local - CivilTime::FloorDiv(local, CivilTime::kDay) * CivilTime::kDay;
-    if (rest == 0 && anyDay_ && CivilTime::FloorDiv(local, CivilTime::kDay) != day_) rest = CivilTime::kDay;
+    if (end && rest == 0 && anyDay_ && CivilTime::FloorDiv(local, CivilTime::kDay) != day_) rest = CivilTime::kDay;
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
                   static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
@@ -170,6 +171,41 @@ class TextWriter : public ReportWriter {
       Put(Style(kDim) + PadRight("Paused", nameColumns) + "  " + PadLeft(Duration(t.paused, false), 8) + Style(kReset) +
           "\n");
     }
+    if (!c_.match.empty()) {
+      Put(Style(kDim) + PadRight("Not matching", nameColumns) + "  " + PadLeft(Duration(t.unmatched, false), 8) +
+          Style(kReset) + "\n");
+    }
+  }
+
+  // The header's lines of the views, where they are used.
+  std::string ViewLines() const {
+    std::string lines;
+    if (!c_.match.empty()) lines += "only " + AnswerText::Visible(ReportFormat::FilterText(c_)) + "\n";
+    if (c_.dayStartsAt != 0) lines += "days start at " + ReportViews::ClockText(c_.dayStartsAt) + "\n";
+    return lines;
+  }
+
+  // Each target of the range: its time, what is done and what is left or over.
+  void TargetLines(const ReportResult& r, int nameColumns) {
+    for (const ReportFormat::TargetLine& line : ReportFormat::SummaryTargets(c_, r)) {
+      const ReportViews::Progress& p = line.progress;
+      Put("\n" + PadRight("Target", nameColumns) + "  " + PadLeft(Duration(p.target, false), 8) + "  " +
+          Duration(line.each, false) + " a " + (std::string(line.per) == "day" ? "working day" : "week") + "\n");
+      Put(PadRight("Done", nameColumns) + "  " + PadLeft(Duration(p.done, false), 8) + "\n");
+      Put(PadRight(p.over() > 0 ? "Over" : "Left", nameColumns) + "  " +
+          PadLeft(Duration(p.over() > 0 ? p.over() : p.left(), false), 8) + "\n");
+    }
+  }
+
+  // A period's columns of the views, where they are used.
+  std::string ViewColumns(const Totals& t, const ReportViews::Progress* p) {
+    std::string more;
+    if (!c_.match.empty()) more += "  " + PadLeft(Duration(t.unmatched, false), 12);
+    if (p != nullptr) {
+      more += "  " + PadLeft(Duration(p->target, false), 8) + "  " + PadLeft(Duration(p->left(), false), 8) + "  " +
+              PadLeft(Duration(p->over(), false), 8);
+    }
+    return more;
   }
 
   // A period's away and paused columns, where the report has such time.
@@ -193,7 +229,7 @@ class TextWriter : public ReportWriter {
       names.push_back(Fit(AnswerText::Visible(GroupLabel(g.name)), widest));
       columns = std::max(columns, AnswerText::Width(names.back()));
     }
-    columns = std::max(columns, 11);  // "Not running"
+    columns = std::max(columns, c_.match.empty() ? 11 : 12);  // "Not running", "Not matching"
     const int bar = std::max(kNarrowestBar, std::min(kBarColumns, c_.columns - fixed - columns));
     Put(Style(kBold) + PadRight(heading, columns) + "  " + PadLeft("Time", 8) + "  " + PadLeft("Share", 6) +
         Style(kReset) + "\n");
@@ -205,6 +241,7 @@ class TextWriter : public ReportWriter {
     }
     Put(std::string(static_cast<std::size_t>(columns + 18), '-') + "\n");
     TotalLines(r.totals, columns);
+    TargetLines(r, columns);
   }
 
   void Periods(const ReportResult& r) {
@@ -218,10 +255,16 @@ class TextWriter : public ReportWriter {
     std::string more;
     if (r.totals.away > 0) more += "  " + PadLeft("Away", 8);
     if (r.totals.paused > 0) more += "  " + PadLeft("Paused", 8);
+    if (!c_.match.empty()) more += "  " + PadLeft("Not matching", 12);
+    const bool targets = c_.targets.any();
+    if (targets) more += "  " + PadLeft("Target", 8) + "  " + PadLeft("Left", 8) + "  " + PadLeft("Over", 8);
+    ReportViews::Progress all{0, r.totals.tracked};
     const int numbers = columns + 2 + 8 + 2 + 10 + 2 + 11 + AnswerText::Width(more) + 2;
     Put(Style(kBold) + PadRight(heading, columns) + "  " + PadLeft("Tracked", 8) + "  " + PadLeft("Unanswered", 10) +
         "  " + PadLeft("Not running", 11) + more + "  Most time on" + Style(kReset) + "\n");
     for (const PeriodRow& row : *r.periods) {
+      ReportViews::Progress progress = ReportFormat::PeriodProgress(c_, r, c_.period, row);
+      all.target += progress.target;
       std::string top;
       if (row.topGroup >= 0) {
         std::string time = " (" + Duration(row.topSeconds, false) + ")";
@@ -230,12 +273,12 @@ class TextWriter : public ReportWriter {
       }
       Put(PadRight(ReportFormat::PeriodLabel(c_.period, row.firstDay), columns) + "  " +
           PadLeft(Duration(row.totals.tracked, false), 8) + "  " + PadLeft(Duration(row.totals.unanswered, false), 10) +
-          "  " + PadLeft(Duration(row.totals.notRunning, false), 11) + MoreColumns(row.totals, r.totals) + "  " + top +
-          "\n");
+          "  " + PadLeft(Duration(row.totals.notRunning, false), 11) + MoreColumns(row.totals, r.totals) +
+          ViewColumns(row.totals, targets ? &progress : nullptr) + "  " + top + "\n");
     }
     Put(Style(kBold) + PadRight("Total", columns) + "  " + PadLeft(Duration(r.totals.tracked, false), 8) + "  " +
         PadLeft(Duration(r.totals.unanswered, false), 10) + "  " + PadLeft(Duration(r.totals.notRunning, false), 11) +
-        MoreColumns(r.totals, r.totals) + Style(kReset) + "\n");
+        MoreColumns(r.totals, r.totals) + ViewColumns(r.totals, targets ? &all : nullptr) + Style(kReset) + "\n");
   }
 
   ReportContext c_;

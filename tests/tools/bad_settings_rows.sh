@@ -19,7 +19,7 @@
 BAD_ARGS=(-r all -f csv --tz UTC0 --now "2026-12-22 00:00:00")
 BAD_ROWS=(binary ten_mb sections long_line nul_bytes utf16 minutes_huge minutes_negative minutes_overflow
           log_elsewhere log_is_folder log_is_device log_missing_drive log_path_too_long
-          log_binary log_long_line log_utf16)
+          log_binary log_long_line log_utf16 target_day target_garbage target_huge)
 
 # Two answers three hours apart; the first one's share tells the interval
 # the report used (interval + 5 minutes' grace, at most the three hours),
@@ -64,6 +64,10 @@ bad_make() {  # ROW: writes the row's settings file and log
       { bad_log_bytes Mail Code | head -c 31; head -c 1048576 /dev/zero | tr '\0' 'z'
         printf '\r\n'; bad_log_bytes Mail Code | tail -c 31; } >"$BAD_LOG" ;;
     log_utf16) bad_log_bytes Mail Code | iconv -t UTF-16 >"$BAD_LOG" ;;
+    # The targets beside the interval: read, or a warning and none.
+    target_day) printf '%sMinutes=10\r\nTargetDay=1:30\r\nTargetWeek=7:00\r\n' "$vek" >"$BAD_INI" ;;
+    target_garbage) printf '%sMinutes=10\r\nTargetDay=\001\377 8:00\r\nWorkDays=\377\r\n' "$vek" >"$BAD_INI" ;;
+    target_huge) printf '%sMinutes=10\r\nTargetWeek=99999999999999999999:00\r\n' "$vek" >"$BAD_INI" ;;
   esac
 }
 
@@ -81,6 +85,8 @@ bad_expect() {  # ROW
     log_missing_drive) echo "2 cannot@read@the@log" ;;
     log_path_too_long) echo "2 longer@than" ;;
     log_binary | log_utf16) echo "3 holds@no@records" ;;
+    target_day) echo "0 answer,Mail,900, target,day,5400, target,week,3600," ;;  # one day: a seventh of the week
+    target_garbage | target_huge) echo "0 answer,Mail,900, answer,Code,600," ;;
   esac
 }
 

@@ -67,7 +67,9 @@
     const otherDrawn = sum(blocks.filter((b) => b.dataset.group === 'other'));
     check(otherDrawn === otherSum, 'the other answers: chart ' + otherDrawn + ' s, table ' + otherSum + ' s');
     check(groupsDrawn.size === ownRows.length, 'every answer drawn in its colour has its row (' + ownRows.length + ')');
-    for (const kind of ['unanswered', 'not running', 'away', 'paused']) {
+    // Every row of the rest (unanswered ... not matching) the page has.
+    const restKinds = Array.from(document.querySelectorAll('#totals tfoot tr.rest')).map((r) => r.dataset.kind);
+    for (const kind of restKinds) {
       const drawn = sum(blocks.filter((b) => b.dataset.kind === kind));
       check(drawn === foot(kind), kind + ': chart ' + drawn + ' s, total ' + foot(kind) + ' s');
       const label = document.querySelector('#totals tfoot tr[data-kind="' + kind + '"] .time').textContent;
@@ -100,7 +102,8 @@
       const row = tableRows.get(day.dataset.firstDay);
       const drawn = sum(Array.from(day.querySelectorAll('rect')));
       const t = row ? Number(row.dataset.tracked) + Number(row.dataset.unanswered) + Number(row.dataset.notRunning) +
-                      Number(row.dataset.away || 0) + Number(row.dataset.paused || 0) : -1;
+                      Number(row.dataset.away || 0) + Number(row.dataset.paused || 0) +
+                      Number(row.dataset.notMatching || 0) : -1;
       check(drawn === t, 'row ' + day.dataset.firstDay + ': chart ' + drawn + ' s, table ' + t + ' s');
       check(day.querySelector('svg').getBoundingClientRect().width > 100, 'row ' + day.dataset.firstDay + ': drawn wide');
     }
@@ -135,6 +138,20 @@
         check(day.classList.contains('dayoff') === off && rested.every((b) => b.classList.contains('dayoff') === off),
               'row ' + day.dataset.firstDay + ' (' + weekday + '): ' + (off ? 'a day off' : 'a working day'));
       }
+    }
+  });
+  part('targets', () => {
+    // Left and over are the difference from the tracked time.
+    const tracked = Number(document.querySelector('#totals tfoot tr[data-kind="tracked"]').dataset.seconds);
+    for (const row of Array.from(document.querySelectorAll('#targets tbody tr'))) {
+      const [target, done, left, over] = ['target', 'done', 'left', 'over'].map((k) => Number(row.dataset[k]));
+      check(done === tracked && left === Math.max(target - done, 0) && over === Math.max(done - target, 0),
+            'target per ' + row.dataset.per + ': ' + target + ' s, done ' + done + ', left ' + left + ', over ' + over);
+    }
+    for (const row of Array.from(document.querySelectorAll('#days tbody tr[data-target]'))) {
+      const d = row.dataset;
+      check(Number(d.left) - Number(d.over) === Number(d.target) - Number(d.tracked),
+            'day ' + d.firstDay + ': left and over against target ' + d.target + ' s');
     }
   });
   part('painted', () => {

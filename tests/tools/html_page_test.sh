@@ -129,6 +129,17 @@ printf '[VEK]\r\nWorkDays=Werktags\r\n' >"$out/workdays/VEK.INI"
   grep -q "Working days Mon-Fri (WorkDays &#39;Werktags&#39; cannot be read)" ||
   fail "an unreadable WorkDays is not named, or not Monday to Friday"
 
+# The same week filtered, with a target and days from 04:00: the time not
+# matching has its blocks, rows and columns, the targets their table, and the
+# chart's days agree with the per-day rows.
+views=$out/report-views.html
+"$report" "$log" --format html -o "$views" --tz "$zone" --now '2026-10-25 12:00:00' \
+  --range this-week --match 'script|quot|program' --regex --target-day 2:00 --day-starts 04:00 2>"$out/views.err" ||
+  fail "vek-report with the views: $(cat "$out/views.err")"
+check_page views "$views" 60 Mon-Fri "Mon Tue Wed Thu Fri"
+grep -q 'data-kind="not matching"' "$views" && grep -q 'id="targets"' "$views" ||
+  fail "the page with the views lacks the not matching time or the targets"
+
 # A diary of 26 years, the answer changing at almost every record: each page
 # small, and rendered within a few seconds (a bound to wait, not a speed
 # goal: bench/report/html.sh gives the time).

@@ -171,6 +171,45 @@ TEST(TimeZoneTest, DaysOfTheChangesHave23Or25Hours) {
   }
 }
 
+struct DayStartCase {
+  const char* rule;
+  CivilTime::Moment day;  // the date, and the hour it starts at
+  CivilTime::Moment utc;  // its first moment
+};
+
+// A day starting at another hour than midnight: in a spring gap at the
+// change, in a repeated autumn hour at its first reading; and every moment
+// belongs to the day whose first moment it has reached.
+TEST(TimeZoneTest, DaysStartAtTheirHourAcrossTheChanges) {
+  const DayStartCase cases[] = {
+      {kBerlinRule, {2026, 3, 29, 2, 30, 0}, {2026, 3, 29, 1, 0, 0}},
+      {kBerlinRule, {2026, 3, 29, 4, 0, 0}, {2026, 3, 29, 2, 0, 0}},
+      {kBerlinRule, {2026, 3, 28, 2, 30, 0}, {2026, 3, 28, 1, 30, 0}},
+      {kBerlinRule, {2026, 10, 25, 2, 30, 0}, {2026, 10, 25, 0, 30, 0}},
+      {kBerlinRule, {2026, 10, 25, 3, 0, 0}, {2026, 10, 25, 2, 0, 0}},
+      {kNewYorkRule, {2026, 3, 8, 2, 15, 0}, {2026, 3, 8, 7, 0, 0}},
+      {kSydneyRule, {2026, 10, 4, 2, 30, 0}, {2026, 10, 3, 16, 0, 0}},
+      {kSydneyRule, {2026, 4, 5, 2, 30, 0}, {2026, 4, 4, 15, 30, 0}},
+  };
+  for (const DayStartCase& c : cases) {
+    std::unique_ptr<TimeZone::Zone> zone = Zone(c.rule);
+    TimeZone::LocalClock clock(*zone);
+    std::int64_t days = CivilTime::DaysFromDate(c.day.year, c.day.month, c.day.day);
+    Timestamp startsAt = c.day.hour * 3600 + c.day.minute * 60;
+    Timestamp expected = CivilTime::DaysFromDate(c.utc.year, c.utc.month, c.utc.day) * CivilTime::kDay +
+                         c.utc.hour * 3600 + c.utc.minute * 60;
+    SCOPED_TRACE(std::string(c.rule) + " day " + std::to_string(days) + " from " + std::to_string(startsAt));
+    Timestamp start = ReportRange::DayStart(clock, days, startsAt);
+    EXPECT_EQ(start, expected);
+    EXPECT_EQ(ReportRange::DayOf(clock, start, startsAt), days);
+    EXPECT_EQ(ReportRange::DayOf(clock, start - 1, startsAt), days - 1);
+    Timestamp next = ReportRange::DayStart(clock, days + 1, startsAt);
+    EXPECT_EQ(ReportRange::DayOf(clock, next - 1, startsAt), days);
+    // Every hour of the day is the day's, also in a skipped or repeated hour.
+    for (Timestamp t = start; t < next; t += 600) EXPECT_EQ(ReportRange::DayOf(clock, t, startsAt), days) << t;
+  }
+}
+
 struct RuleCase {
   const char* text;
   bool valid;
