@@ -53,6 +53,8 @@ constexpr std::size_t kMostBlocks = 8000;
 // Rows of the answer table, and of a table of periods.
 constexpr std::size_t kMostAnswerRows = 300;
 constexpr std::size_t kMostPeriodRows = 1000;
+// Number columns side by side in a narrow window; more go on a line below.
+constexpr int kMostNarrowNumbers = 5;
 
 // The kinds of time besides answers, in the order a bar shows them.
 enum Rest { kUnanswered, kAway, kPaused, kUnmatched, kUnansweredOff, kNotRunning, kNotRunningOff, kRests };
@@ -673,7 +675,7 @@ class HtmlWriter : public ReportWriter {
   int ViewColumns() const { return (c_.match.empty() ? 0 : 1) + (c_.targets.any() ? 3 : 0); }
   std::string ViewHeads() const {
     std::string heads;
-    if (!c_.match.empty()) heads += "<th class=\"num\">Not matching</th>";
+    if (!c_.match.empty()) heads += "<th class=\"num\">Not match&shy;ing</th>";
     if (c_.targets.any()) heads += "<th class=\"num\">Target</th><th class=\"num\">Left</th><th class=\"num\">Over</th>";
     return heads;
   }
@@ -715,7 +717,8 @@ class HtmlWriter : public ReportWriter {
       return;
     }
     Put(std::string("<div class=\"scroll\"><table class=\"periods\" style=\"--numbers:") +
-        std::to_string(3 + (away ? 1 : 0) + (paused ? 1 : 0) + ViewColumns()) + "\">\n<thead><tr><th>" +
+        std::to_string(std::min(3 + (away ? 1 : 0) + (paused ? 1 : 0) + ViewColumns(), kMostNarrowNumbers)) +
+        "\">\n<thead><tr><th>" +
         (period == Period::Day ? "Day" : period == Period::Week ? "Week" : "Month") +
         "</th><th class=\"num\">Tracked</th><th class=\"num\">Un&shy;answered</th><th class=\"num\">Not running</th>" +
         (away ? "<th class=\"num\">Away</th>" : "") + (paused ? "<th class=\"num\">Paused</th>" : "") + ViewHeads() +

@@ -59,6 +59,9 @@ bool KilledDuringChild(const std::string& filter, int delayMs);
 bool ChildWorkBegins();
 #endif
 
+// Sets an environment variable, or unsets it when `value` is empty.
+void SetEnvironment(const char* name, const std::string& value);
+
 #ifndef _WIN32
 // Checks that permission bits must decide. Root may write where the bits say
 // no, and CI runs as root: there the check runs in a child that has become

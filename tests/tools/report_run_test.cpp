@@ -33,17 +33,7 @@ std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; 
 std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
 
 // COLUMNS set, or unset when empty.
-void SetColumns(const std::string& columns) {
-#ifdef _WIN32
-  _putenv_s("COLUMNS", columns.c_str());
-#else
-  if (columns.empty()) {
-    unsetenv("COLUMNS");
-  } else {
-    setenv("COLUMNS", columns.c_str(), 1);
-  }
-#endif
-}
+void SetColumns(const std::string& columns) { test_support::SetEnvironment("COLUMNS", columns); }
 
 struct Outcome {
   int status;

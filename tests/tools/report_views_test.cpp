@@ -57,8 +57,12 @@ class ReportViewsTest : public testing::Test {
     std::FILE* err = std::fopen(errPath.c_str(), "wb");
     std::remove(dir_.File("out").c_str());
     ReportOptions options;
+    // The text as on a wide terminal, so a long log path leaves the header
+    // lines whole.
+    test_support::SetEnvironment("COLUMNS", "200");
     int status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, err, err);
     if (status < 0) status = RunReport(options, err);
+    test_support::SetEnvironment("COLUMNS", "");
     std::fclose(err);
     return {status, test_support::ReadBytes(dir_.File("out")), test_support::ReadBytes(errPath)};
   }
@@ -67,7 +71,7 @@ class ReportViewsTest : public testing::Test {
   test_support::ScratchDir dir_;
 };
 
-const std::string kSummaryHead = "kind,name,seconds,share_of_tracked";
+const std::string kSummaryHead = "kind,name,seconds,percent_of_tracked";
 const std::string kPerDayHead = "day,start,end,tracked_seconds,unanswered_seconds,not_running_seconds";
 
 // Monday 21 December 2026: mail, a project's tasks, a break with a letter
@@ -372,9 +376,9 @@ TEST_F(ReportViewsTest, DayStartsInTheTextTimelineAndThePage) {
             "  12:00:00  02:30:00   14:30:00  (not running)\n"
             "\n"
             "Sun 2026-10-25\n"
-            "  02:30:00  02:40:00    0:10:00  (not running)\n"
-            "  02:40:00  02:10:00    0:30:00  A\n"
-            "  02:10:00  02:50:00    0:40:00  B\n"
+            "  02:30:00+02  02:40:00+02    0:10:00  (not running)\n"
+            "  02:40:00+02  02:10:00+01    0:30:00  A\n"
+            "  02:10:00+01  02:50:00+01    0:40:00  B\n"
             "\n"
             "Tracked                             1:10\n"
             "Unanswered                          0:00\n"
@@ -383,7 +387,7 @@ TEST_F(ReportViewsTest, DayStartsInTheTextTimelineAndThePage) {
   ASSERT_EQ(html.status, kExitOk) << html.err;
   for (const char* piece : {"<span>4:00</span><span>10:00</span><span>16:00</span><span>22:00</span><span>4:00</span>",
                             "<p class=\"meta\" id=\"day-starts\">Days start at 04:00.</p>",
-                            "<div class=\"day\" data-day=\"2026-12-21\" data-length=\"86400\"",
+                            "<div class=\"row\" data-first-day=\"2026-12-21\" data-length=\"86400\"",
                             "<tr data-first-day=\"2026-12-21\" data-tracked=\"18000\" data-unanswered=\"0\" "
                             "data-not-running=\"3600\">"}) {
     EXPECT_NE(html.out.find(piece), std::string::npos) << piece;
