@@ -23,8 +23,9 @@
 //   marker, stamped since then, before the answer, unless the user says
 //   they were not away. When the interval did not run out, the marker is
 //   written at the return without asking: the stretch happened, and the
-//   last answer's time must not run into it. The next prompt's answer ends
-//   it, so in the log it may reach up to one interval past the return.
+//   last answer's time must not run into it. A "-back-" marker stamped at
+//   the return follows it and ends the stretch there; after it the answer
+//   from before the away goes on, as the user comes back to what they did.
 //   Away time inside paused time is paused time and is not recorded; away
 //   time that goes on when paused time ends counts from that end; paused
 //   time that begins while away writes the away marker first.
@@ -247,7 +248,13 @@ bool PromptScheduler::WriteMarker(LogRecord::Marker marker, Timestamp stamp, Tim
   log_.AppendMarker(marker, stamp);
   lastRecord_ = stamp;
   restingOpen_ = marker == LogRecord::Marker::Paused;
-  today_.OnQuit(stamp);
+  if (marker == LogRecord::Marker::Away) {
+    today_.OnAway(stamp);
+  } else if (marker == LogRecord::Marker::Back) {
+    today_.OnBack(stamp);
+  } else {
+    today_.OnQuit(stamp);
+  }
   ReportLogState();
   return true;
 }
@@ -328,7 +335,9 @@ void PromptScheduler::OnReturn() {
     returning_ = false;
     return;
   }
-  if (awayPending_) WriteMarker(LogRecord::Marker::Away, awaySince_, now);
+  if (awayPending_ && WriteMarker(LogRecord::Marker::Away, awaySince_, now)) {
+    WriteMarker(LogRecord::Marker::Back, now, now + 1);
+  }
   awayPending_ = false;
   ShowStatus(now);
 }
