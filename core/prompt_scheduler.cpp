@@ -136,6 +136,7 @@ void PromptScheduler::Begin(const char* defaultLogPath, bool quitMarkerDue) {
 void PromptScheduler::UseOptions(int minutes, const char* logPath) {
   minutes_ = minutes;
   ReadWorkingTime();
+  FollowHotkey();
   // Not SetPath: reading the waiting records back from the settings file
   // would drop those it could not take.
   log_.ChangePath(logPath);
@@ -144,6 +145,7 @@ void PromptScheduler::UseOptions(int minutes, const char* logPath) {
 void PromptScheduler::Tick() {
   Timestamp now = clock_.Now();
   frontEnd_.RetryTrayAdd();
+  FollowHotkey();
   TakeFutureMarksAsNow(now);
   // Records that wait (a log folder that was gone, a full disk) are tried
   // again; with none waiting the tick touches no file for this.
@@ -360,12 +362,26 @@ Hotkey::Combination PromptScheduler::HotkeyCombination() const {
   char text[kPathSize];
   settings_.ReadText(SettingsFile::kSection, Hotkey::kHotkey, "", text, sizeof text);
   const Hotkey::Parsed parsed = Hotkey::Parse(text);
-  if (parsed.refusal == Hotkey::Refusal::None) return parsed.combination;
-  if (!hotkeyTold_) {
+  if (parsed.refusal == Hotkey::Refusal::None) {
+    hotkeyTold_.clear();
+    return parsed.combination;
+  }
+  if (hotkeyTold_ != text) {
     frontEnd_.ReportSettingProblem(FrontEnd::SettingProblem::Hotkey, text);
-    hotkeyTold_ = true;
+    hotkeyTold_ = text;
   }
   return Hotkey::Combination{};
+}
+
+// Read at each tick and after the options dialog, as "AwayMinutes" and
+// "Minutes" are: an edited hotkey takes effect without a restart. The front
+// end hears of it only when the combination changed, so a key another
+// program holds is told once per change, not at every tick.
+void PromptScheduler::FollowHotkey() {
+  const Hotkey::Combination combination = HotkeyCombination();
+  if (combination == hotkey_) return;
+  hotkey_ = combination;
+  frontEnd_.UseHotkey(combination);
 }
 
 void PromptScheduler::ShowStatus(Timestamp now) {

@@ -42,6 +42,9 @@ struct FakeFrontEnd : FrontEnd {
   void RetryTrayAdd() override { calls.push_back("RetryTrayAdd"); }
   void ShowBusyIcon() override { calls.push_back("ShowBusyIcon"); }
   void ShowPausedIcon() override { calls.push_back("ShowPausedIcon"); }
+  void UseHotkey(const Hotkey::Combination& combination) override {
+    calls.push_back("UseHotkey " + Hotkey::Format(combination));
+  }
   void ReportSettingProblem(SettingProblem problem, const char* value) override {
     calls.push_back("ReportSettingProblem " + std::to_string(static_cast<int>(problem)) + " " + value);
   }
@@ -1214,6 +1217,52 @@ TEST_F(PromptSchedulerTest, HotkeyAndAwayLimitComeFromTheSettings) {
     EXPECT_EQ(scheduler.AwayAfter(), c.awayAfter);
     EXPECT_EQ(std::count(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ReportSettingProblem 2 Ctrl+Q+W"),
               c.told);
+  }
+}
+
+// An edited "Hotkey" takes effect at the next tick or after the options
+// dialog, without a restart; the front end hears of it only when the
+// combination changes, and an unreadable value is told once per value.
+TEST_F(PromptSchedulerTest, AnEditedHotkeyTakesEffectWithoutARestart) {
+  struct Step {
+    const char* name;
+    const char* value;  // "Hotkey" in the settings file; null: no such line
+    bool options;       // the options dialog was closed; else a tick
+    Calls calls;        // the hotkey's calls, in order
+  };
+  const Step steps[] = {
+      {"none at the start", nullptr, false, {}},
+      {"set", "Ctrl+Alt+J", false, {"UseHotkey Ctrl+Alt+J"}},
+      {"unchanged", "Ctrl+Alt+J", false, {}},
+      {"written another way", "alt + ctrl + j", false, {}},
+      {"changed, seen after the options dialog", "Ctrl+Alt+K", true, {"UseHotkey Ctrl+Alt+K"}},
+      {"unreadable: told, and let go", "Ctrl+Q+W", false,
+       {"ReportSettingProblem 2 Ctrl+Q+W", "UseHotkey "}},
+      {"the same unreadable value again", "Ctrl+Q+W", false, {}},
+      {"another unreadable value", "Ctrl+Alt", false, {"ReportSettingProblem 2 Ctrl+Alt"}},
+      {"readable again", "Ctrl+Alt+K", false, {"UseHotkey Ctrl+Alt+K"}},
+      {"the first bad value once more is told again", "Ctrl+Q+W", false,
+       {"ReportSettingProblem 2 Ctrl+Q+W", "UseHotkey "}},
+      {"off", "", false, {}},
+      {"set after being off", "F9", false, {"UseHotkey F9"}},
+  };
+  const std::string base = Marks(T - 60, T - 60);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    test_support::WriteBytes(ini_, Ini(base + (step.value ? std::string("Hotkey=") + step.value + "\r\n" : "")));
+    frontEnd_.calls.clear();
+    if (step.name == steps[0].name) {
+      scheduler_.Start(log_.c_str());
+    } else if (step.options) {
+      scheduler_.UseOptions(60, log_.c_str());
+    } else {
+      scheduler_.Tick();
+    }
+    Calls hotkeyCalls;
+    for (const std::string& call : frontEnd_.calls) {
+      if (call.rfind("UseHotkey", 0) == 0 || call.rfind("ReportSettingProblem", 0) == 0) hotkeyCalls.push_back(call);
+    }
+    EXPECT_EQ(hotkeyCalls, step.calls);
   }
 }
 
