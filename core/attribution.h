@@ -12,6 +12,13 @@
 // the answer before it as the next answer would: no answer's time runs
 // into a marker's. Forwards, the last answer covers up to the interval;
 // nothing is known after it, nor after a marker that is the last record.
+//
+// A back marker ends the away time before it: the user came back before VEK
+// asked. Forwards, the answer current before the away (the latest answer,
+// unless a quit or pause marker came after it) goes on from the back
+// marker's stamp to the next record's, capped from the back stamp as any
+// answer is; with no such answer that time is unanswered. Backwards it is a
+// record boundary like an answer's: the next answer covers the time since.
 // Nothing is counted past now.
 //
 // Where the log goes back (a record stamped before the one before it: a
@@ -61,6 +68,9 @@ class Attribution : public RecordSink {
   void Finish();
 
  private:
+  void Cover(const Record& record);
+  // Forwards, the spelling whose time runs on after the previous record, or -1.
+  int Going() const;
   void Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling);
   void Flush();
 
@@ -68,6 +78,7 @@ class Attribution : public RecordSink {
   StretchSink& sink_;
   bool any_ = false;
   Record previous_{};
+  int current_ = -1;  // the answer a back marker resumes
   bool holding_ = false;
   Stretch held_{};
 };

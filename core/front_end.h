@@ -12,6 +12,7 @@
 // StopTick came first.
 #pragma once
 #include "activity_log.h"
+#include "hotkey.h"
 #include "log_notice.h"
 #include "prompt_request.h"
 #include "status_line.h"
@@ -47,6 +48,12 @@ class FrontEnd {
   // own translated message, `value` is the setting as written.
   enum class SettingProblem { WorkDays, WorkHours, Hotkey, HotkeyTaken };
   virtual void ReportSettingProblem(SettingProblem /*problem*/, const char* /*value*/) {}
+  // The hotkey to hold from now on (none: let go of the one held): at the
+  // first tick when "Hotkey" names one, and whenever the combination it
+  // names changes (the setting is read at each tick and after the options
+  // dialog). One another program holds is told with HotkeyTaken, so once
+  // per change.
+  virtual void UseHotkey(const Hotkey::Combination& /*combination*/) {}
 
  protected:
   ~FrontEnd() = default;

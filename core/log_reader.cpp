@@ -179,6 +179,7 @@ void LogScan::EmitPending(bool asMarker) {
   }
   Record::Kind kind = pending_.kind == LogRecord::Kind::AwayMarker     ? Record::Kind::AwayMarker
                       : pending_.kind == LogRecord::Kind::PausedMarker ? Record::Kind::PausedMarker
+                      : pending_.kind == LogRecord::Kind::BackMarker   ? Record::Kind::BackMarker
                                                                        : Record::Kind::QuitMarker;
   Emit(kind, pending_.local, -1, pending_.line, pending_.text.data(), static_cast<int>(pending_.text.size()));
 }
@@ -222,6 +223,7 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
     case LogRecord::Kind::QuitMarker:
     case LogRecord::Kind::AwayMarker:
     case LogRecord::Kind::PausedMarker:
+    case LogRecord::Kind::BackMarker:
       break;
   }
   if (!line.weekdayAgrees || line.returnInAnswer) ReportOddRecord(line, number);

@@ -16,8 +16,8 @@
 // Lines to records (LogScan): each line parsed by the log's own format
 // module (log_record.h), its stamp turned into a real moment by the
 // caller's clock, its answer into a spelling of the answer table. A marker
-// (quit, away, paused) is told from an answer typed as "-quit-", "-away-"
-// or "-paused-" by the empty line after it; one that is the log's last line
+// (quit, away, paused, back) is told from an answer typed as "-quit-",
+// "-away-", "-paused-" or "-back-" by the empty line after it; one that is the log's last line
 // counts as a marker. What is not a record, goes back in time or lies well
 // after now is reported (Problems); nothing is lost without a word.
 //
@@ -60,8 +60,9 @@ ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block = kRead
 
 struct Record {
   // A marker's time runs to the next record: VEK not running, its user
-  // away, or a pause (by the user, or outside the working time).
-  enum class Kind { Answer, QuitMarker, AwayMarker, PausedMarker } kind;
+  // away, or a pause (by the user, or outside the working time). A back
+  // marker ends the away time before it (attribution.h says what follows).
+  enum class Kind { Answer, QuitMarker, AwayMarker, PausedMarker, BackMarker } kind;
   Timestamp at;  // its own stamp; before the previous record's where the log goes back
   int spelling;  // Answer: index in the answer table
   std::int64_t line;

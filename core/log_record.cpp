@@ -100,7 +100,7 @@ Kind MarkerOf(const char* field, int length) {
   if (length < kQuitTextLength || length > static_cast<int>(sizeof kPausedText - 1) || field[0] != '-') {
     return Kind::Answer;
   }
-  static const Kind kMarkers[] = {Kind::QuitMarker, Kind::AwayMarker, Kind::PausedMarker};
+  static const Kind kMarkers[] = {Kind::QuitMarker, Kind::AwayMarker, Kind::PausedMarker, Kind::BackMarker};
   for (Kind marker : kMarkers) {
     const char* text = MarkerText(marker);
     if (static_cast<int>(std::strlen(text)) == length && StartsWith(field, length, text, length)) return marker;
@@ -177,6 +177,7 @@ int ComposeMarker(Marker marker, const LocalFields& when, char (&record)[kRecord
   if (!FieldsInRange(when)) return 0;
   const char* text = MarkerText(marker == Marker::Away     ? Kind::AwayMarker
                                 : marker == Marker::Paused ? Kind::PausedMarker
+                                : marker == Marker::Back   ? Kind::BackMarker
                                                            : Kind::QuitMarker);
   char* p = PutStamp(when, record);
   *p++ = '\t';

@@ -25,7 +25,11 @@ constexpr int kQuitTextLength = sizeof kQuitText - 1;
 // time up to the next record, as a quit marker's not-running time does.
 constexpr char kAwayText[] = "-away-";
 constexpr char kPausedText[] = "-paused-";
-enum class Marker { Quit, Away, Paused };
+// The return marker, in the same form: stamped when the user came back
+// before the interval ran out, so VEK did not ask. It ends the away stretch
+// before it; after it the answer that was current before the away goes on.
+constexpr char kBackText[] = "-back-";
+enum class Marker { Quit, Away, Paused, Back };
 // Marks an editor may leave, which a reader passes over: an end-of-file
 // mark (Ctrl-Z) as the file's last byte, which the writer also cuts off
 // before it appends, and a UTF-8 byte-order mark before the first line.
@@ -88,15 +92,20 @@ enum class Kind {
   NotARecord,    // anything else, e.g. a hand-edited line
   AwayMarker,    // stamp, TAB, "-away-"
   PausedMarker,  // stamp, TAB, "-paused-"
+  BackMarker,    // stamp, TAB, "-back-"
 };
 // Whether the kind is one of the markers, each of which an answer typed the
 // same reads as until the next line tells them apart.
 inline bool IsMarker(Kind kind) {
-  return kind == Kind::QuitMarker || kind == Kind::AwayMarker || kind == Kind::PausedMarker;
+  return kind == Kind::QuitMarker || kind == Kind::AwayMarker || kind == Kind::PausedMarker ||
+         kind == Kind::BackMarker;
 }
 // The text a marker's kind stands for.
 inline const char* MarkerText(Kind kind) {
-  return kind == Kind::AwayMarker ? kAwayText : kind == Kind::PausedMarker ? kPausedText : kQuitText;
+  return kind == Kind::AwayMarker     ? kAwayText
+         : kind == Kind::PausedMarker ? kPausedText
+         : kind == Kind::BackMarker   ? kBackText
+                                      : kQuitText;
 }
 
 struct Line {
@@ -109,7 +118,7 @@ struct Line {
 // is unwrapped only on 1 April and only when it has exactly the wrapped
 // form; elsewhere it stays as written. A field longer than 79 bytes, or one
 // holding a zero byte, was not written by this program: NotARecord. An
-// answer typed as "-quit-", "-away-" or "-paused-" reads as that marker
+// answer typed as "-quit-", "-away-", "-paused-" or "-back-" reads as that marker
 // here; in the file only the marker is followed by an empty line.
 Kind ParseLine(const char* line, int length, Line* parsed);
 

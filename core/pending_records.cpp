@@ -21,12 +21,13 @@ struct RecordKey {
 
 // A value: its kind's letter, the moment in decimal, and for an answer a
 // blank and its text; in quotes, so blanks at the answer's ends survive the
-// reading. 'A' an answer, 'Q' a quit marker, as ever; the away and pause
-// markers came later with letters of their own, so an older version skips
-// them as entries it did not write and reads the rest as before.
+// reading. 'A' an answer, 'Q' a quit marker, as ever; the away, pause and
+// back markers came later with letters of their own, so an older version
+// skips them as entries it did not write and reads the rest as before.
 constexpr char kAnswerLetter = 'A';
-constexpr char kMarkerLetters[] = {'Q', 'W', 'P'};  // in the order of LogRecord::Marker
-static_assert(static_cast<int>(LogRecord::Marker::Paused) == 2, "a letter for each marker");
+constexpr char kMarkerLetters[] = {'Q', 'W', 'P', 'B'};  // in the order of LogRecord::Marker
+constexpr int kMarkerKinds = sizeof kMarkerLetters;
+static_assert(static_cast<int>(LogRecord::Marker::Back) == kMarkerKinds - 1, "a letter for each marker");
 
 char LetterOf(const Record& record) {
   return record.marker ? kMarkerLetters[static_cast<int>(record.markerKind)] : kAnswerLetter;
@@ -51,7 +52,7 @@ void Compose(const Record& record, char (&value)[kPathSize]) {
 bool Parse(const char* value, Record* record) {
   *record = Record{};
   bool known = value[0] == kAnswerLetter;
-  for (int kind = 0; kind < 3 && !known; ++kind) {
+  for (int kind = 0; kind < kMarkerKinds && !known; ++kind) {
     if (value[0] != kMarkerLetters[kind]) continue;
     known = true;
     record->marker = true;

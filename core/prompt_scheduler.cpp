@@ -23,8 +23,9 @@
 //   marker, stamped since then, before the answer, unless the user says
 //   they were not away. When the interval did not run out, the marker is
 //   written at the return without asking: the stretch happened, and the
-//   last answer's time must not run into it. The next prompt's answer ends
-//   it, so in the log it may reach up to one interval past the return.
+//   last answer's time must not run into it. A "-back-" marker stamped at
+//   the return follows it and ends the stretch there; after it the answer
+//   from before the away goes on, as the user comes back to what they did.
 //   Away time inside paused time is paused time and is not recorded; away
 //   time that goes on when paused time ends counts from that end; paused
 //   time that begins while away writes the away marker first.
@@ -135,6 +136,7 @@ void PromptScheduler::Begin(const char* defaultLogPath, bool quitMarkerDue) {
 void PromptScheduler::UseOptions(int minutes, const char* logPath) {
   minutes_ = minutes;
   ReadWorkingTime();
+  FollowHotkey();
   // Not SetPath: reading the waiting records back from the settings file
   // would drop those it could not take.
   log_.ChangePath(logPath);
@@ -143,6 +145,7 @@ void PromptScheduler::UseOptions(int minutes, const char* logPath) {
 void PromptScheduler::Tick() {
   Timestamp now = clock_.Now();
   frontEnd_.RetryTrayAdd();
+  FollowHotkey();
   TakeFutureMarksAsNow(now);
   // Records that wait (a log folder that was gone, a full disk) are tried
   // again; with none waiting the tick touches no file for this.
@@ -247,7 +250,13 @@ bool PromptScheduler::WriteMarker(LogRecord::Marker marker, Timestamp stamp, Tim
   log_.AppendMarker(marker, stamp);
   lastRecord_ = stamp;
   restingOpen_ = marker == LogRecord::Marker::Paused;
-  today_.OnQuit(stamp);
+  if (marker == LogRecord::Marker::Away) {
+    today_.OnAway(stamp);
+  } else if (marker == LogRecord::Marker::Back) {
+    today_.OnBack(stamp);
+  } else {
+    today_.OnQuit(stamp);
+  }
   ReportLogState();
   return true;
 }
@@ -328,7 +337,9 @@ void PromptScheduler::OnReturn() {
     returning_ = false;
     return;
   }
-  if (awayPending_) WriteMarker(LogRecord::Marker::Away, awaySince_, now);
+  if (awayPending_ && WriteMarker(LogRecord::Marker::Away, awaySince_, now)) {
+    WriteMarker(LogRecord::Marker::Back, now, now + 1);
+  }
   awayPending_ = false;
   ShowStatus(now);
 }
@@ -351,12 +362,26 @@ Hotkey::Combination PromptScheduler::HotkeyCombination() const {
   char text[kPathSize];
   settings_.ReadText(SettingsFile::kSection, Hotkey::kHotkey, "", text, sizeof text);
   const Hotkey::Parsed parsed = Hotkey::Parse(text);
-  if (parsed.refusal == Hotkey::Refusal::None) return parsed.combination;
-  if (!hotkeyTold_) {
+  if (parsed.refusal == Hotkey::Refusal::None) {
+    hotkeyTold_.clear();
+    return parsed.combination;
+  }
+  if (hotkeyTold_ != text) {
     frontEnd_.ReportSettingProblem(FrontEnd::SettingProblem::Hotkey, text);
-    hotkeyTold_ = true;
+    hotkeyTold_ = text;
   }
   return Hotkey::Combination{};
+}
+
+// Read at each tick and after the options dialog, as "AwayMinutes" and
+// "Minutes" are: an edited hotkey takes effect without a restart. The front
+// end hears of it only when the combination changed, so a key another
+// program holds is told once per change, not at every tick.
+void PromptScheduler::FollowHotkey() {
+  const Hotkey::Combination combination = HotkeyCombination();
+  if (combination == hotkey_) return;
+  hotkey_ = combination;
+  frontEnd_.UseHotkey(combination);
 }
 
 void PromptScheduler::ShowStatus(Timestamp now) {

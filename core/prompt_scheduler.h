@@ -7,6 +7,7 @@
 // asks (front_end.h).
 #pragma once
 #include <memory>
+#include <string>
 
 #include "activity_log.h"
 #include "front_end.h"
@@ -89,7 +90,8 @@ class PromptScheduler {
   Timestamp AwayAfter() const;
   static constexpr const char* kAwayMinutes = "AwayMinutes";
   static constexpr int kDefaultAwayMinutes = 10;
-  // The "Hotkey" setting; its key is Hotkey::Key::None when off or unreadable.
+  // The "Hotkey" setting; its key is Hotkey::Key::None when off or
+  // unreadable. An unreadable value is told once, until the setting changes.
   Hotkey::Combination HotkeyCombination() const;
 
   // The zone the working hours and the times the prompt and the tooltip
@@ -115,6 +117,7 @@ class PromptScheduler {
   void EndResting(Timestamp now);
   bool WriteMarker(LogRecord::Marker marker, Timestamp stamp, Timestamp until);
   void LocalClockTime(Timestamp moment, char (&text)[6]);
+  void FollowHotkey();
 
   FrontEnd& frontEnd_;
   Clock& clock_;
@@ -134,7 +137,8 @@ class PromptScheduler {
   bool allTheTime_ = true;        // the default rules: every hour is working time
   bool daysTold_ = false;         // an unreadable setting is told once per run
   bool hoursTold_ = false;
-  mutable bool hotkeyTold_ = false;
+  mutable std::string hotkeyTold_;  // the unreadable "Hotkey" value last told
+  Hotkey::Combination hotkey_;      // as last handed to the front end
   std::unique_ptr<TimeZone::Zone> machineZone_;
   const TimeZone::Zone* zone_ = nullptr;
   std::unique_ptr<TimeZone::LocalClock> local_;

@@ -79,21 +79,38 @@ void TodayTally::OnAnswer(const char* answer, Timestamp stamp) {
   // The answers before the last one end at its stamp: on a new day only
   // the last one's stretch can reach into it.
   if (!any_ || day != day_) finished_ = 0;
-  if (any_ && open_) finished_ += Covered(interval_, last_, &stamp, day, stamp);
+  if (any_ && open_) finished_ += Covered(interval_, from_, &stamp, day, stamp);
   any_ = true;
   open_ = true;
+  resumable_ = true;
   last_ = stamp;
+  from_ = stamp;
   day_ = day;
   CopyText(answer_, sizeof answer_, answer);
 }
 
 void TodayTally::OnQuit(Timestamp stamp) {
+  OnAway(stamp);
+  resumable_ = false;
+}
+
+void TodayTally::OnAway(Timestamp stamp) {
   if (!any_ || !open_) return;
   Timestamp day = Midnight(stamp);
   if (day != day_) finished_ = 0;
-  finished_ += Covered(interval_, last_, &stamp, day, stamp);
+  finished_ += Covered(interval_, from_, &stamp, day, stamp);
   day_ = day;
   open_ = false;
+}
+
+void TodayTally::OnBack(Timestamp stamp) {
+  if (!any_ || !resumable_) return;
+  if (open_) OnAway(stamp);  // a back marker is a record boundary, as for the log's reader
+  Timestamp day = Midnight(stamp);
+  if (day != day_) finished_ = 0;
+  day_ = day;
+  from_ = stamp;
+  open_ = true;
 }
 
 StatusLine TodayTally::At(Timestamp now) const {
@@ -107,7 +124,7 @@ StatusLine TodayTally::At(Timestamp now) const {
   *PutNumber(p, when.minute, 2) = '\0';
 
   Timestamp today = Midnight(now);
-  Timestamp total = open_ ? Covered(interval_, last_, nullptr, today, now) : 0;
+  Timestamp total = open_ ? Covered(interval_, from_, nullptr, today, now) : 0;
   if (today == day_) total += finished_;
   FormatHoursMinutes(total, line.today);
   return line;
@@ -122,7 +139,16 @@ class TallyFeed : public RecordSink {
       : tally_(tally), answers_(answers), from_(from), encoding_(encoding) {}
   void OnRecord(const Record& record) override {
     if (record.at < from_) return;
-    // Every marker (quit, away, paused) ends the last answer's time.
+    // Every marker (quit, away, paused) ends the last answer's time; a back
+    // marker after an away marker lets it go on.
+    if (record.kind == Record::Kind::AwayMarker) {
+      tally_.OnAway(record.at);
+      return;
+    }
+    if (record.kind == Record::Kind::BackMarker) {
+      tally_.OnBack(record.at);
+      return;
+    }
     if (record.kind != Record::Kind::Answer) {
       tally_.OnQuit(record.at);
       return;

@@ -29,13 +29,20 @@ class TodayTally {
   void OnAnswer(const char* answer, Timestamp stamp);
   // A marker at `stamp` (quit, away, paused): the last answer's time ends there.
   void OnQuit(Timestamp stamp);
+  // An away marker: the same, but a back marker after it lets the answer go
+  // on (OnBack), counted from the back marker's stamp, as the log's reader
+  // counts it.
+  void OnAway(Timestamp stamp);
+  void OnBack(Timestamp stamp);
   StatusLine At(Timestamp now) const;
 
  private:
   Timestamp interval_ = 3600;
   bool any_ = false;
   bool open_ = false;       // the last answer's time still runs
+  bool resumable_ = false;  // a back marker lets it run again
   Timestamp last_ = 0;      // the last answer's stamp
+  Timestamp from_ = 0;      // what its running time counts from: its stamp, or a back marker's
   Timestamp day_ = 0;       // local midnight before it, or before the quit marker after it
   Timestamp finished_ = 0;  // what the answers before it (all, after a quit marker) cover since day_
   char answer_[kAnswerSize] = {};

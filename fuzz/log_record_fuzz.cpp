@@ -30,7 +30,7 @@ void CheckRoundTrip(const LogRecord::LocalFields& when, const std::string& answe
   bool aprilFirst = when.month == 4 && when.day == 1;
   Kind expected = Kind::Answer;
   if (!aprilFirst) {
-    for (Kind marker : {Kind::QuitMarker, Kind::AwayMarker, Kind::PausedMarker}) {
+    for (Kind marker : {Kind::QuitMarker, Kind::AwayMarker, Kind::PausedMarker, Kind::BackMarker}) {
       if (answer == LogRecord::MarkerText(marker)) expected = marker;
     }
   }
@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     CheckMarker(LogRecord::Marker::Quit, Kind::QuitMarker, fields);
     CheckMarker(LogRecord::Marker::Away, Kind::AwayMarker, fields);
     CheckMarker(LogRecord::Marker::Paused, Kind::PausedMarker, fields);
+    CheckMarker(LogRecord::Marker::Back, Kind::BackMarker, fields);
   }
   return 0;
 }

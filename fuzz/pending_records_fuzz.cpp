@@ -37,7 +37,7 @@ std::vector<Record> Loaded(const SettingsFile& settings) {
 // at the ends kept.
 Record Fuzzed(FuzzedDataProvider& data) {
   Record record{};
-  int kind = data.ConsumeIntegralInRange<int>(0, 3);
+  int kind = data.ConsumeIntegralInRange<int>(0, 4);  // an answer, or a marker of LogRecord::Marker
   record.marker = kind > 0;
   if (record.marker) record.markerKind = static_cast<LogRecord::Marker>(kind - 1);
   record.moment = data.ConsumeIntegral<Timestamp>();

@@ -8,9 +8,11 @@
 // time, and the days to the whole, also where a day starts at another hour
 // than midnight (each day then runs from its first moment to the next
 // day's). Not-running, away and paused time each start at a marker of
-// their kind: no answer's time runs on into them. A filter on the answers
-// only moves time from tracked to not matching: every other total, and the
-// whole, stay as they are.
+// their kind: no answer's time runs on into them. Forwards an answer's time
+// starts at an answer or at a back marker, after which the answer from
+// before the away goes on. A filter on the answers only moves time from
+// tracked to not matching: every other total, and the whole, stay as they
+// are.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -39,15 +41,16 @@ void RequireAt(bool condition, const char* text, int line) {
   __builtin_trap();
 }
 
-// The stamps of the markers, by kind, on their way to the attribution.
+// The stamps of the records, by kind, on their way to the attribution.
 class MarkerStamps : public RecordSink {
  public:
   explicit MarkerStamps(RecordSink& next) : next_(next) {}
   void OnRecord(const Record& r) override {
-    if (r.kind != Record::Kind::Answer) stamps[static_cast<int>(r.kind)].insert(r.at);
+    stamps[static_cast<int>(r.kind)].insert(r.at);
     next_.OnRecord(r);
   }
-  std::set<Timestamp> stamps[4];
+  bool Has(Record::Kind kind, Timestamp at) const { return stamps[static_cast<int>(kind)].count(at) == 1; }
+  std::set<Timestamp> stamps[static_cast<int>(Record::Kind::BackMarker) + 1];
 
  private:
   RecordSink& next_;
@@ -56,13 +59,16 @@ class MarkerStamps : public RecordSink {
 class Checker : public StretchSink {
  public:
   const MarkerStamps* markers = nullptr;  // checks where the markers' stretches start
+  bool backward = false;
   void OnStretch(const Stretch& s) override {
     if (markers != nullptr) {
       Record::Kind marker = s.kind == Stretch::Kind::NotRunning ? Record::Kind::QuitMarker
                             : s.kind == Stretch::Kind::Away     ? Record::Kind::AwayMarker
                             : s.kind == Stretch::Kind::Paused   ? Record::Kind::PausedMarker
                                                                 : Record::Kind::Answer;
-      Require(marker == Record::Kind::Answer || markers->stamps[static_cast<int>(marker)].count(s.start) == 1);
+      Require(marker == Record::Kind::Answer || markers->Has(marker, s.start));
+      Require(backward || s.kind != Stretch::Kind::Answer || markers->Has(Record::Kind::Answer, s.start) ||
+              markers->Has(Record::Kind::BackMarker, s.start));
     }
     Require(s.end > s.start);
     Require(!any || s.start <= last);  // no gap
@@ -149,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Attribution attribution(rules, fan);
   MarkerStamps markers(attribution);
   all.markers = &markers;
+  all.backward = rules.backward;
   LogScan scan(clock, answers, problems, markers);
   if (leaveOutAfterNow) scan.LeaveOutAfter(rules.now);
 

@@ -80,6 +80,7 @@ DesktopFrontEnd::DesktopFrontEnd(SingleInstance& instance, const SettingsFile& s
           Qt::QueuedConnection);
   connect(&hotkey_, &HotkeyGrab::Pressed, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
+  connect(&portalShortcut_, &PortalShortcut::Refused, this, &DesktopFrontEnd::OnPortalRefused);
   connect(&portalShortcut_, &PortalShortcut::Pressed, this, &DesktopFrontEnd::OnPromptRequested,
           Qt::QueuedConnection);
   connect(&tray_, &TrayIcon::OptionsRequested, this, &DesktopFrontEnd::OnOptions,
@@ -106,19 +107,26 @@ void DesktopFrontEnd::Start(const char* defaultLogPath, bool continued) {
   } else {
     scheduler_.Start(defaultLogPath);
   }
-  GrabHotkey();
   quietStart_ = false;
 }
 
-void DesktopFrontEnd::GrabHotkey() {
-  const Hotkey::Combination combination = scheduler_.HotkeyCombination();
+void DesktopFrontEnd::UseHotkey(const Hotkey::Combination& combination) {
   const HotkeyGrab::Result grab =
       x11Grab_ ? hotkey_.Grab(combination) : HotkeyGrab::Result::NoX11;
   if (grab == HotkeyGrab::Result::Taken) {
     ReportSettingProblem(SettingProblem::HotkeyTaken, Hotkey::Format(combination).c_str());
   }
-  // Without X11 the desktop portal is asked; it tells the user itself.
+  // Without X11 the desktop portal is asked; it may ask its user, who may
+  // refuse (OnPortalRefused).
   if (grab == HotkeyGrab::Result::NoX11) portalShortcut_.Bind(combination);
+}
+
+void DesktopFrontEnd::OnPortalRefused(const QString& trigger) {
+  tray_.ShowNotice(SettingProblemTitle(SettingProblem::HotkeyTaken),
+                   tr("The desktop did not allow %1 as VEK's hotkey. VEK runs on without a hotkey; "
+                      "choose another combination in the settings (Hotkey=).")
+                           .arg(trigger) +
+                       '\n' + QString::fromUtf8(scheduler_.Settings().Path()));
 }
 
 // Qt joins a late X11 tray by itself; a late StatusNotifierItem host is

@@ -66,6 +66,8 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   void ShowWaitingRecords(int count) override;
   void ShowStatus(const StatusLine& status) override;
   void ReportSettingProblem(SettingProblem problem, const char* value) override;
+  // The key grab on X11, else the desktop portal's shortcut.
+  void UseHotkey(const Hotkey::Combination& combination) override;
   // The tooltip's text: "VEK" until an answer, then the answer, since when
   // and today's time; a pause in force and the count of waiting records
   // on lines below.
@@ -105,7 +107,7 @@ class DesktopFrontEnd : public QObject, public FrontEnd {
   };
 
   void ShowSummary(Summary::Span span);
-  void GrabHotkey();
+  void OnPortalRefused(const QString& trigger);
 
   SingleInstance& instance_;
   SystemClock clock_;

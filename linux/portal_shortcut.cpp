@@ -87,37 +87,66 @@ QString PortalShortcut::RequestPath(const QString& token) const {
   return QStringLiteral("%1/request/%2/%3").arg(QLatin1String(kPortalPath), sender, token);
 }
 
+// One Response awaited at a time: an answer to a request made before the
+// latest change says nothing about the combination now wanted.
+void PortalShortcut::Listen(const QString& path, const char* slot) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (slot_ != nullptr) bus.disconnect(kPortal, listening_, kRequest, QStringLiteral("Response"), this, slot_);
+  listening_ = path;
+  slot_ = slot;
+  if (slot != nullptr) bus.connect(kPortal, path, kRequest, QStringLiteral("Response"), this, slot);
+}
+
+void PortalShortcut::CloseSession() {
+  if (session_.isEmpty()) return;
+  QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
+      kPortal, session_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
+  session_.clear();
+  Listen(QString(), nullptr);
+}
+
 void PortalShortcut::Bind(const Hotkey::Combination& combination) {
+  if (combination == combination_) return;
   combination_ = combination;
-  if (combination.key == Hotkey::Key::None) return;
-  if (!session_.isEmpty()) {
-    SendBind();
-    return;
-  }
+  // The session on its way binds the latest combination.
   if (creating_) return;
+  CloseSession();
+  if (combination.key == Hotkey::Key::None) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  const QString token = QStringLiteral("vek_session");
+  ++sessions_;
+  const QString token = QStringLiteral("vek_session%1").arg(sessions_);
   // Listened to before the call, so an answer cannot come first.
-  bus.connect(kPortal, RequestPath(token), kRequest, QStringLiteral("Response"), this,
-              SLOT(OnSessionCreated(uint, QVariantMap)));
-  bus.connect(kPortal, kPortalPath, kShortcuts, QStringLiteral("Activated"), this,
-              SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+  Listen(RequestPath(token), SLOT(OnSessionCreated(uint, QVariantMap)));
+  if (sessions_ == 1) {
+    bus.connect(kPortal, kPortalPath, kShortcuts, QStringLiteral("Activated"), this,
+                SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+  }
   QDBusMessage create = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts,
                                                        QStringLiteral("CreateSession"));
+  // A token of its own for each session: a portal may still hold the one closed.
   create << QVariantMap{{QStringLiteral("handle_token"), token},
-                        {QStringLiteral("session_handle_token"), QStringLiteral("vek")}};
+                        {QStringLiteral("session_handle_token"), QStringLiteral("vek%1").arg(sessions_)}};
   creating_ = bus.send(create);
 }
 
 void PortalShortcut::OnSessionCreated(uint response, const QVariantMap& results) {
   creating_ = false;
-  if (response != 0) return;  // refused or cancelled: no hotkey
+  Listen(QString(), nullptr);
+  if (response != 0) {  // refused or cancelled: no hotkey
+    if (combination_.key != Hotkey::Key::None) emit Refused(QString::fromStdString(Hotkey::Format(combination_)));
+    return;
+  }
   const QVariant handle = results.value(QStringLiteral("session_handle"));
   session_ = handle.canConvert<QDBusObjectPath>() && handle.userType() != QMetaType::QString
                  ? handle.value<QDBusObjectPath>().path()
                  : handle.toString();
-  if (!session_.isEmpty()) SendBind();
+  if (session_.isEmpty()) return;
+  if (combination_.key == Hotkey::Key::None) {
+    CloseSession();  // the hotkey was taken off meanwhile
+    return;
+  }
+  SendBind();
 }
 
 void PortalShortcut::SendBind() {
@@ -129,14 +158,25 @@ void PortalShortcut::SendBind() {
       {QLatin1String(kShortcutId),
        {{QStringLiteral("description"), tr("Open VEK's prompt")},
         {QStringLiteral("preferred_trigger"), trigger}}}};
+  const QString token = QStringLiteral("vek_bind%1").arg(sessions_);
+  Listen(RequestPath(token), SLOT(OnBound(uint, QVariantMap)));
   QDBusMessage bind = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts,
                                                      QStringLiteral("BindShortcuts"));
   bind << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(shortcuts)
-       << QString() << QVariantMap{{QStringLiteral("handle_token"), QStringLiteral("vek_bind")}};
+       << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
   QDBusConnection::sessionBus().send(bind);
+}
+
+void PortalShortcut::OnBound(uint response, const QVariantMap& /*results*/) {
+  Listen(QString(), nullptr);
+  if (response == 0) return;
+  // The user said no in the portal's dialog, or closed it: nothing is bound,
+  // and the session is of no more use.
+  CloseSession();
+  emit Refused(QString::fromStdString(Hotkey::Format(combination_)));
 }
 
 void PortalShortcut::OnActivated(const QDBusObjectPath& session, const QString& id,
                                  qulonglong /*timestamp*/, const QVariantMap& /*options*/) {
-  if (session.path() == session_ && id == QLatin1String(kShortcutId)) emit Pressed();
+  if (!session_.isEmpty() && session.path() == session_ && id == QLatin1String(kShortcutId)) emit Pressed();
 }

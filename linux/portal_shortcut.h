@@ -15,8 +15,8 @@ class PortalShortcut : public QObject {
 
  public:
   PortalShortcut() = default;
-  // Proposes the combination (none: nothing is bound); a session with the
-  // portal is opened the first time.
+  // Proposes the combination (none: nothing is bound). A portal binds once
+  // per session, so each change closes the session and opens a new one.
   void Bind(const Hotkey::Combination& combination);
 
   // The portal's name of a combination ("CTRL+ALT+space"); empty for none.
@@ -24,9 +24,13 @@ class PortalShortcut : public QObject {
 
  signals:
   void Pressed();
+  // The portal, or its user, did not take the shortcut (a response other
+  // than 0, e.g. cancelled); `combination` as Hotkey::Format writes it.
+  void Refused(const QString& combination);
 
  private slots:
   void OnSessionCreated(uint response, const QVariantMap& results);
+  void OnBound(uint response, const QVariantMap& results);
   void OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
                    const QVariantMap& options);
 
@@ -34,7 +38,13 @@ class PortalShortcut : public QObject {
   void SendBind();
   QString RequestPath(const QString& token) const;
 
+  void Listen(const QString& path, const char* slot);
+  void CloseSession();
+
   Hotkey::Combination combination_;
   bool creating_ = false;
   QString session_;
+  int sessions_ = 0;      // sessions opened, for tokens of their own
+  QString listening_;     // the request whose Response is awaited
+  const char* slot_ = nullptr;
 };

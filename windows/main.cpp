@@ -56,6 +56,7 @@ class WindowsFrontEnd : public FrontEnd {
   void ShowWaitingRecords(int count) override;
   void ShowStatus(const StatusLine& status) override;
   void ReportSettingProblem(SettingProblem problem, const char* value) override;
+  void UseHotkey(const Hotkey::Combination& combination) override;
 
  private:
   void ShowTip();
@@ -219,20 +220,20 @@ bool HotkeyCodes(const Hotkey::Combination& combination, UINT* modifiers, UINT* 
   return true;
 }
 
-// The hotkey, if set; one another program holds is told once, and VEK runs
-// on without it.
-void RegisterOwnHotkey(HWND window) {
-  const Hotkey::Combination combination = g_scheduler->HotkeyCombination();
+// The hotkey in place of the one held, if any; one another program holds is
+// told, and VEK runs on without it.
+void WindowsFrontEnd::UseHotkey(const Hotkey::Combination& combination) {
+  if (g_mainWindow == nullptr) return;
+  UnregisterHotKey(g_mainWindow, kHotkeyId);  // fails harmlessly when none is held
   UINT modifiers = 0, key = 0;
   if (!HotkeyCodes(combination, &modifiers, &key)) return;
   // Held down, the key asks once. Systems before MOD_NOREPEAT refuse it.
-  if (RegisterHotKey(window, kHotkeyId, modifiers | MOD_NOREPEAT, key)) return;
+  if (RegisterHotKey(g_mainWindow, kHotkeyId, modifiers | MOD_NOREPEAT, key)) return;
   if (GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED &&
-      RegisterHotKey(window, kHotkeyId, modifiers, key)) {
+      RegisterHotKey(g_mainWindow, kHotkeyId, modifiers, key)) {
     return;
   }
-  g_frontEnd.ReportSettingProblem(FrontEnd::SettingProblem::HotkeyTaken,
-                                  Hotkey::Format(combination).c_str());
+  ReportSettingProblem(SettingProblem::HotkeyTaken, Hotkey::Format(combination).c_str());
 }
 
 void ShowStartupProblem(const char* text) {
@@ -341,10 +342,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } else {
     lstrcpynA(g_defaultLogPath, files.defaultLogPath, sizeof g_defaultLogPath);
     scheduler.Start(files.defaultLogPath);
-    if (g_mainWindow != nullptr) {
-      RegisterOwnHotkey(g_mainWindow);
-      WTSRegisterSessionNotification(g_mainWindow, NOTIFY_FOR_THIS_SESSION);
-    }
+    if (g_mainWindow != nullptr) WTSRegisterSessionNotification(g_mainWindow, NOTIFY_FOR_THIS_SESSION);
     RunMessageLoop();
     StopReturnCheck();
   }

@@ -98,6 +98,10 @@
         <source>Another program holds %1. VEK runs on without a hotkey; choose another combination in the settings (Hotkey=).</source>
         <translation>Ein anderes Programm belegt %1. VEK läuft ohne Tastenkürzel weiter; wählen Sie in den Einstellungen eine andere Kombination (Hotkey=).</translation>
     </message>
+    <message>
+        <source>The desktop did not allow %1 as VEK&apos;s hotkey. VEK runs on without a hotkey; choose another combination in the settings (Hotkey=).</source>
+        <translation>Der Desktop hat %1 als Tastenkürzel für VEK nicht zugelassen. VEK läuft ohne Tastenkürzel weiter; wählen Sie in den Einstellungen eine andere Kombination (Hotkey=).</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>

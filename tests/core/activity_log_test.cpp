@@ -399,39 +399,42 @@ struct LimitCase {
 // look at the log's tail that keeps a kill from writing them twice. The
 // letters an older version wrote read as before; one it never wrote is
 // skipped as a hand-mangled entry is.
-TEST_F(ActivityLogTest, AwayAndPauseMarkersWaitAndGoInLikeTheQuitMarker) {
+TEST_F(ActivityLogTest, AwayPauseAndBackMarkersWaitAndGoInLikeTheQuitMarker) {
   const Timestamp away = UtcSeconds(2026, 12, 22, 10, 3, 0);
   const Timestamp paused = UtcSeconds(2026, 12, 22, 11, 30, 0);
   const std::string awayLine = "Tue Dec 22 11:03:00 2026\t-away-\r\n\r\n";
   const std::string pausedLine = "Tue Dec 22 12:30:00 2026\t-paused-\r\n\r\n";
+  const std::string backLine = "Tue Dec 22 11:08:00 2026\t-back-\r\n\r\n";
   ASSERT_TRUE(activity_.AppendMarker(LogRecord::Marker::Away, away));
+  ASSERT_TRUE(activity_.AppendMarker(LogRecord::Marker::Back, away + 300));
   ASSERT_TRUE(activity_.AppendMarker(LogRecord::Marker::Paused, paused));
-  EXPECT_EQ(ReadBytes(log_), awayLine + pausedLine);
+  EXPECT_EQ(ReadBytes(log_), awayLine + backLine + pausedLine);
 
   const std::string folder = dir_.File("diary");
   const std::string log = folder + "/VEK.LOG";
   activity_.SetPath(log.c_str());
   EXPECT_FALSE(activity_.AppendQuitMarker(kQuit));
   EXPECT_FALSE(activity_.AppendMarker(LogRecord::Marker::Away, away));
+  EXPECT_FALSE(activity_.AppendMarker(LogRecord::Marker::Back, away + 300));
   EXPECT_FALSE(activity_.AppendAnswer("Mail", away + 600));
   EXPECT_FALSE(activity_.AppendMarker(LogRecord::Marker::Paused, paused));
-  EXPECT_EQ(PendingSlots(settings_, 5),
+  EXPECT_EQ(PendingSlots(settings_, 6),
             (std::vector<std::string>{"Q" + std::to_string(kQuit), "W" + std::to_string(away),
-                                      PendingValue(away + 600, "Mail"),
+                                      "B" + std::to_string(away + 300), PendingValue(away + 600, "Mail"),
                                       "P" + std::to_string(paused), ""}));
   activity_.SetPath(log.c_str());  // the next start
-  ASSERT_EQ(activity_.PendingCount(), 4);
+  ASSERT_EQ(activity_.PendingCount(), 5);
   std::filesystem::create_directory(folder);
   // Killed before [Pending] was cleared: the first two are in already.
   WriteBytes(log, kQuitLine + awayLine);
   EXPECT_TRUE(activity_.WritePending());
   EXPECT_EQ(ReadBytes(log),
-            kQuitLine + awayLine + "Tue Dec 22 11:13:00 2026\tMail\r\n" + pausedLine);
-  EXPECT_EQ(PendingSlots(settings_, 4), (std::vector<std::string>{"", "", "", ""}));
+            kQuitLine + awayLine + backLine + "Tue Dec 22 11:13:00 2026\tMail\r\n" + pausedLine);
+  EXPECT_EQ(PendingSlots(settings_, 5), (std::vector<std::string>{"", "", "", "", ""}));
 
   // An entry of a kind this version does not know, and markers with text.
   WriteBytes(ini_, PendingSection({"X" + std::to_string(away), "W" + std::to_string(away) + " x",
-                                   "P" + std::to_string(paused)}));
+                                   "B" + std::to_string(away) + " x", "P" + std::to_string(paused)}));
   activity_.SetPath(log_.c_str());
   EXPECT_EQ(activity_.PendingCount(), 1);
   WriteBytes(log_, "");

@@ -25,6 +25,7 @@ Record Answer(Timestamp at, int spelling) { return {Record::Kind::Answer, at, sp
 Record Quit(Timestamp at) { return {Record::Kind::QuitMarker, at, -1, 0}; }
 Record Away(Timestamp at) { return {Record::Kind::AwayMarker, at, -1, 0}; }
 Record Paused(Timestamp at) { return {Record::Kind::PausedMarker, at, -1, 0}; }
+Record Back(Timestamp at) { return {Record::Kind::BackMarker, at, -1, 0}; }
 
 struct AttributionCase {
   const char* name;
@@ -77,6 +78,43 @@ TEST(AttributionTest, RecordsBecomeStretches) {
        "unanswered 0-600\npaused 600-900\n"},
       {"going back: an away marker before the answer", false, kNever, {Answer(1000, 0), Away(500), Answer(800, 1)},
        "away 500-800\nanswer 1 800-4400\n"},
+      // Back before the interval ran out: the away time ends at the back
+      // marker, and the answer from before the away goes on from there.
+      {"back: the answer goes on to the next record", false, kNever,
+       {Answer(0, 0), Away(600), Back(1800), Answer(3000, 1)},
+       "answer 0 0-600\naway 600-1800\nanswer 0 1800-3000\nanswer 1 3000-6600\n"},
+      {"back: capped by interval and grace from the back stamp", false, kNever,
+       {Answer(0, 0), Away(600), Back(1800), Answer(9000, 1)},
+       "answer 0 0-600\naway 600-1800\nanswer 0 1800-5700\nunanswered 5700-9000\nanswer 1 9000-12600\n"},
+      {"back last: the answer for an interval from it", false, kNever, {Answer(0, 0), Away(600), Back(1800)},
+       "answer 0 0-600\naway 600-1800\nanswer 0 1800-5400\n"},
+      {"back after an answer long capped: it goes on all the same", false, kNever,
+       {Answer(0, 0), Away(5000), Back(6000), Answer(6600, 1)},
+       "answer 0 0-3900\nunanswered 3900-5000\naway 5000-6000\nanswer 0 6000-6600\nanswer 1 6600-10200\n"},
+      {"back after a quit marker: unanswered", false, kNever,
+       {Answer(0, 0), Quit(300), Away(600), Back(1800), Answer(3000, 1)},
+       "answer 0 0-300\noff 300-600\naway 600-1800\nunanswered 1800-3000\nanswer 1 3000-6600\n"},
+      {"back at the log's start: unanswered, and nothing after it last", false, kNever, {Away(0), Back(600)},
+       "away 0-600\n"},
+      {"back at the log's start, then an answer", false, kNever, {Away(0), Back(600), Answer(900, 0)},
+       "away 0-600\nunanswered 600-900\nanswer 0 900-4500\n"},
+      {"back after a pause: unanswered", false, kNever, {Answer(0, 0), Paused(300), Away(600), Back(900), Answer(1000, 0)},
+       "answer 0 0-300\npaused 300-600\naway 600-900\nunanswered 900-1000\nanswer 0 1000-4600\n"},
+      {"back twice: the same answer again", false, kNever,
+       {Answer(0, 0), Away(600), Back(900), Away(1200), Back(1500), Answer(2000, 1)},
+       "answer 0 0-600\naway 600-900\nanswer 0 900-1200\naway 1200-1500\nanswer 0 1500-2000\n"
+       "answer 1 2000-5600\n"},
+      {"back never past now", false, 2000, {Answer(0, 0), Away(600), Back(1800)},
+       "answer 0 0-600\naway 600-1800\nanswer 0 1800-2000\n"},
+      {"backwards: back is a boundary, the next answer covers the time since", true, kNever,
+       {Answer(0, 0), Away(600), Back(1800), Answer(3000, 1)}, "unanswered 0-600\naway 600-1800\nanswer 1 1800-3000\n"},
+      {"backwards: since back, at most interval and grace", true, kNever,
+       {Answer(0, 0), Away(600), Back(1800), Answer(9000, 1)},
+       "unanswered 0-600\naway 600-1800\nunanswered 1800-5100\nanswer 1 5100-9000\n"},
+      {"backwards: back last tells nothing after it", true, kNever, {Answer(0, 0), Away(600), Back(1800)},
+       "unanswered 0-600\naway 600-1800\n"},
+      {"going back: a back marker before the away marker", false, kNever,
+       {Answer(0, 0), Away(1000), Back(500), Answer(800, 1)}, "answer 0 0-1000\nanswer 0 500-800\nanswer 1 800-4400\n"},
   };
   for (const AttributionCase& c : cases) {
     SCOPED_TRACE(c.name);

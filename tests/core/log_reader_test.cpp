@@ -177,6 +177,9 @@ TEST(LogScanTest, LinesBecomeRecordsByTheLogsRules) {
        "answer Mail at 1797931800 line 1\naway at 1797930000 line 2\n", 1},
       {"a marker well after now", {"Tue Dec 22 09:00:00 2026\tMail", "Tue Dec 22 13:00:00 2026\t-away-", ""},
        "answer Mail at 1797930000 line 1\n", 1},
+      {"back marker, and -back- typed as an answer",
+       {"Tue Dec 22 09:00:00 2026\t-back-", "", "Tue Dec 22 09:10:00 2026\t-back-", "Tue Dec 22 09:30:00 2026\t-back-"},
+       "back at 1797930000 line 1\nanswer -back- at 1797930600 line 3\nback at 1797931800 line 4\n", 0},
       {"a marker followed by a line that is no record", {"Tue Dec 22 09:00:00 2026\t-paused-", "hello"},
        "answer -paused- at 1797930000 line 1\n", 1},
   };

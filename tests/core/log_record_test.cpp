@@ -31,6 +31,7 @@ const char* KindName(Kind kind) {
     case Kind::NotARecord: return "NotARecord";
     case Kind::AwayMarker: return "AwayMarker";
     case Kind::PausedMarker: return "PausedMarker";
+    case Kind::BackMarker: return "BackMarker";
   }
   return "?";
 }
@@ -127,7 +128,8 @@ TEST_F(LogRecordTest, MomentsRoundTripThroughStampAndRecords) {
     EXPECT_STREQ(KindName(parsed.kind), "QuitMarker");
     EXPECT_EQ(Show(parsed.when), Show(fields));
     for (auto [marker, text, kind] : {std::make_tuple(LogRecord::Marker::Away, "-away-", Kind::AwayMarker),
-                                      std::make_tuple(LogRecord::Marker::Paused, "-paused-", Kind::PausedMarker)}) {
+                                      std::make_tuple(LogRecord::Marker::Paused, "-paused-", Kind::PausedMarker),
+                                      std::make_tuple(LogRecord::Marker::Back, "-back-", Kind::BackMarker)}) {
       length = LogRecord::ComposeMarker(marker, fields, record);
       EXPECT_EQ(std::string(record, length), std::string(c.stamp) + "\t" + text + "\r\n\r\n");
       parsed = Parse(std::string(c.stamp) + "\t" + text);
@@ -236,6 +238,9 @@ TEST_F(LogRecordTest, LinesParseAsTheirKind) {
       {"pause marker", kStamp + "\t-paused-", Kind::PausedMarker, ""},
       {"1 April, away marker", "Wed Apr 01 12:00:00 2026\t-away-", Kind::AwayMarker, ""},
       {"away text with more", kStamp + "\t-away-x", Kind::Answer, "-away-x"},
+      {"back marker", kStamp + "\t-back-", Kind::BackMarker, ""},
+      {"back text in capitals", kStamp + "\t-BACK-", Kind::Answer, "-BACK-"},
+      {"back text cut short", kStamp + "\t-back", Kind::Answer, "-back"},
       {"pause text cut short", kStamp + "\t-paused", Kind::Answer, "-paused"},
       {"pause text in capitals", kStamp + "\t-PAUSED-", Kind::Answer, "-PAUSED-"},
       {"marker texts are whole fields", kStamp + "\t-pause-", Kind::Answer, "-pause-"},

@@ -42,6 +42,9 @@ struct FakeFrontEnd : FrontEnd {
   void RetryTrayAdd() override { calls.push_back("RetryTrayAdd"); }
   void ShowBusyIcon() override { calls.push_back("ShowBusyIcon"); }
   void ShowPausedIcon() override { calls.push_back("ShowPausedIcon"); }
+  void UseHotkey(const Hotkey::Combination& combination) override {
+    calls.push_back("UseHotkey " + Hotkey::Format(combination));
+  }
   void ReportSettingProblem(SettingProblem problem, const char* value) override {
     calls.push_back("ReportSettingProblem " + std::to_string(static_cast<int>(problem)) + " " + value);
   }
@@ -807,6 +810,7 @@ namespace {
 
 const std::string kPausedMarker = "\t-paused-\r\n\r\n";
 const std::string kAwayMarker = "\t-away-\r\n\r\n";
+const std::string kBackMarker = "\t-back-\r\n\r\n";
 const Timestamp kMonday = UtcSeconds(2026, 1, 12, 5, 0, 0);  // Mon 12 Jan 2026, 06:00 in Berlin
 
 std::string Hours(const char* hours, const char* days = "") {
@@ -1010,7 +1014,7 @@ TEST_F(PromptSchedulerTest, APauseSurvivesARestart) {
 // ran out, saying since when and how long, guarded as an automatic prompt;
 // its decision writes the away marker before the answer, unless "I was not
 // away". If the interval did not run out, the marker is written at the
-// return without asking, and the next prompt's answer ends it.
+// return without asking, and a back marker stamped at the return ends it.
 TEST_F(PromptSchedulerTest, AwayTimeIsNotAskedAndRecordedOnReturn) {
   struct Case {
     const char* name;
@@ -1030,7 +1034,11 @@ TEST_F(PromptSchedulerTest, AwayTimeIsNotAskedAndRecordedOnReturn) {
       {"don't log: the away time is still recorded", T + 5000, Decide(PromptDecision::DontLog), false, true,
        "1:13", StampLine(since, kAwayMarker.c_str())},
       {"back within the interval", T + 1800, Decide(PromptDecision::LogThis, "Mail"), false, false, "",
-       StampLine(since, kAwayMarker.c_str())},
+       StampLine(since, kAwayMarker.c_str()) + StampLine(T + 1800, kBackMarker.c_str())},
+      {"back just before the interval ran out", T + 3630, Decide(PromptDecision::LogThis, "Mail"), false, false,
+       "", StampLine(since, kAwayMarker.c_str()) + StampLine(T + 3630, kBackMarker.c_str())},
+      {"back just after it ran out: asked, no back marker", T + 3631, Decide(PromptDecision::LogThis, "Lunch"),
+       false, true, "0:50", StampLine(since, kAwayMarker.c_str()) + StampLine(T + 3661, "\tLunch\r\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1070,6 +1078,29 @@ TEST_F(PromptSchedulerTest, AwayTimeIsNotAskedAndRecordedOnReturn) {
   }
 }
 
+// Back within the interval: the answer from before the away goes on from
+// the return, in the tooltip as in the log read back by a restart.
+TEST_F(PromptSchedulerTest, TheAnswerGoesOnAfterTheBackMarker) {
+  StartWith(Ini(Marks(T - 60, T - 60)));
+  frontEnd_.decision = Decide(PromptDecision::LogThis, "Mail");
+  scheduler_.Ask(PromptOrigin::OnRequest);  // Mail at T + 30
+  clock_.now = T + 1200;
+  scheduler_.OnAway(T + 600, PromptScheduler::AwayCause::NoInput);
+  clock_.now = T + 1800;
+  scheduler_.OnReturn();
+  clock_.now = T + 2400;
+  scheduler_.Tick();
+  EXPECT_EQ(frontEnd_.prompts, 1);
+  // 09:00:30-09:10 and 09:30-09:40
+  EXPECT_STREQ(frontEnd_.statuses.back().today, "0:19");
+  EXPECT_STREQ(frontEnd_.statuses.back().answer, "Mail");
+  FakeFrontEnd again(clock_, settings_);
+  PromptScheduler restarted(again, clock_, settings_, AsciiCompareNoCase);
+  restarted.Continue(log_.c_str());
+  EXPECT_EQ(again.prompts, 0);
+  EXPECT_STREQ(again.statuses.back().today, "0:19");
+}
+
 // The log stays in time order: an away stretch that began before the
 // latest record is stamped with that record's moment, and one that would
 // then cover nothing is left out.
@@ -1084,6 +1115,8 @@ TEST_F(PromptSchedulerTest, AnAwayMarkerNeverGoesBeforeTheLatestRecord) {
       {"since before the answer", T - 300, T + 5000,
        StampLine(T + 30, kAwayMarker.c_str()) + StampLine(T + 5030, "\tBack\r\n")},
       {"since the answer's very second, back at once", T + 30, T + 30, ""},
+      {"since before the answer, back within the interval", T - 300, T + 1000,
+       StampLine(T + 30, kAwayMarker.c_str()) + StampLine(T + 1000, kBackMarker.c_str())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1187,6 +1220,52 @@ TEST_F(PromptSchedulerTest, HotkeyAndAwayLimitComeFromTheSettings) {
   }
 }
 
+// An edited "Hotkey" takes effect at the next tick or after the options
+// dialog, without a restart; the front end hears of it only when the
+// combination changes, and an unreadable value is told once per value.
+TEST_F(PromptSchedulerTest, AnEditedHotkeyTakesEffectWithoutARestart) {
+  struct Step {
+    const char* name;
+    const char* value;  // "Hotkey" in the settings file; null: no such line
+    bool options;       // the options dialog was closed; else a tick
+    Calls calls;        // the hotkey's calls, in order
+  };
+  const Step steps[] = {
+      {"none at the start", nullptr, false, {}},
+      {"set", "Ctrl+Alt+J", false, {"UseHotkey Ctrl+Alt+J"}},
+      {"unchanged", "Ctrl+Alt+J", false, {}},
+      {"written another way", "alt + ctrl + j", false, {}},
+      {"changed, seen after the options dialog", "Ctrl+Alt+K", true, {"UseHotkey Ctrl+Alt+K"}},
+      {"unreadable: told, and let go", "Ctrl+Q+W", false,
+       {"ReportSettingProblem 2 Ctrl+Q+W", "UseHotkey "}},
+      {"the same unreadable value again", "Ctrl+Q+W", false, {}},
+      {"another unreadable value", "Ctrl+Alt", false, {"ReportSettingProblem 2 Ctrl+Alt"}},
+      {"readable again", "Ctrl+Alt+K", false, {"UseHotkey Ctrl+Alt+K"}},
+      {"the first bad value once more is told again", "Ctrl+Q+W", false,
+       {"ReportSettingProblem 2 Ctrl+Q+W", "UseHotkey "}},
+      {"off", "", false, {}},
+      {"set after being off", "F9", false, {"UseHotkey F9"}},
+  };
+  const std::string base = Marks(T - 60, T - 60);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    test_support::WriteBytes(ini_, Ini(base + (step.value ? std::string("Hotkey=") + step.value + "\r\n" : "")));
+    frontEnd_.calls.clear();
+    if (step.name == steps[0].name) {
+      scheduler_.Start(log_.c_str());
+    } else if (step.options) {
+      scheduler_.UseOptions(60, log_.c_str());
+    } else {
+      scheduler_.Tick();
+    }
+    Calls hotkeyCalls;
+    for (const std::string& call : frontEnd_.calls) {
+      if (call.rfind("UseHotkey", 0) == 0 || call.rfind("ReportSettingProblem", 0) == 0) hotkeyCalls.push_back(call);
+    }
+    EXPECT_EQ(hotkeyCalls, step.calls);
+  }
+}
+
 // Markers take the answers' road when the log is out of reach: they wait,
 // are counted in the tooltip, and go in in order once it is back.
 TEST_F(PromptSchedulerTest, MarkersWaitForTheLogLikeAnswers) {
@@ -1198,19 +1277,19 @@ TEST_F(PromptSchedulerTest, MarkersWaitForTheLogLikeAnswers) {
   clock_.now = T + 200;
   scheduler_.OnAway(T + 100, PromptScheduler::AwayCause::Locked);
   clock_.now = T + 250;
-  scheduler_.OnReturn();  // within the interval: the away marker alone
+  scheduler_.OnReturn();  // within the interval: the away and back markers, no prompt
   clock_.now = T + 300;
   scheduler_.Pause(Pause::Length::HalfHour);
   clock_.now = T + 600;
   scheduler_.Resume();
-  EXPECT_EQ(scheduler_.Log().PendingCount(), 3);
-  EXPECT_NE(std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ShowWaitingRecords 3"),
+  EXPECT_EQ(scheduler_.Log().PendingCount(), 4);
+  EXPECT_NE(std::find(frontEnd_.calls.begin(), frontEnd_.calls.end(), "ShowWaitingRecords 4"),
             frontEnd_.calls.end());
   std::filesystem::create_directory(folder);
   clock_.now = T + 660;
   scheduler_.Tick();  // asks: the pause ended, and its answer ends the paused stretch
   EXPECT_EQ(scheduler_.Log().PendingCount(), 0);
   EXPECT_EQ(ReadBytes(log), StampLine(T + 30, "\tMail\r\n") + StampLine(T + 100, kAwayMarker.c_str()) +
-                                StampLine(T + 300, kPausedMarker.c_str()) +
+                                StampLine(T + 250, kBackMarker.c_str()) + StampLine(T + 300, kPausedMarker.c_str()) +
                                 StampLine(T + 660 + kPromptSeconds, "\tMail\r\n"));
 }

@@ -216,4 +216,75 @@ TEST(TodayTallyTest, SeedFromLogReplaysTheLogsTail) {
   }
 }
 
+// A back marker after an away marker lets the answer from before the away go
+// on from the back stamp, capped from there; after a quit or pause marker
+// there is none to go on. Followed and read back from the log alike.
+TEST(TodayTallyTest, BackMarkersLetTheAnswerGoOn) {
+  test_support::SetTimeZone(test_support::kBerlin);
+  LogRecord::InitTimeZone();
+  struct Event {
+    char kind;  // 'A' an answer, 'Q' quit, 'P' paused, 'W' away, 'B' back
+    Timestamp stamp;
+  };
+  struct BackCase {
+    const char* name;
+    std::vector<Event> events;
+    Timestamp now;
+    const char* today;
+  };
+  const BackCase cases[] = {
+      {"back within the interval: on from the return",
+       {{'A', Local(23, 9, 0)}, {'W', Local(23, 9, 10)}, {'B', Local(23, 9, 30)}}, Local(23, 9, 40), "0:20"},
+      {"the last one: an interval from the back stamp",
+       {{'A', Local(23, 9, 0)}, {'W', Local(23, 9, 10)}, {'B', Local(23, 9, 30)}}, Local(23, 12, 0), "1:10"},
+      {"capped by interval and grace from the back stamp",
+       {{'A', Local(23, 9, 0)}, {'W', Local(23, 9, 10)}, {'B', Local(23, 9, 30)}, {'A', Local(23, 12, 0)}},
+       Local(23, 12, 0), "1:15"},
+      {"an answer after the return ends it",
+       {{'A', Local(23, 9, 0)}, {'W', Local(23, 9, 10)}, {'B', Local(23, 9, 30)}, {'A', Local(23, 9, 50)}},
+       Local(23, 9, 50), "0:30"},
+      {"away without back: nothing after it",
+       {{'A', Local(23, 9, 0)}, {'W', Local(23, 9, 10)}}, Local(23, 9, 40), "0:10"},
+      {"back after a quit marker: nothing",
+       {{'A', Local(23, 9, 0)}, {'Q', Local(23, 9, 5)}, {'W', Local(23, 9, 10)}, {'B', Local(23, 9, 30)}},
+       Local(23, 9, 40), "0:05"},
+      {"back after a pause marker: nothing",
+       {{'A', Local(23, 9, 0)}, {'P', Local(23, 9, 5)}, {'W', Local(23, 9, 10)}, {'B', Local(23, 9, 30)}},
+       Local(23, 9, 40), "0:05"},
+      {"back on the next day counts only today",
+       {{'A', Local(22, 23, 0)}, {'W', Local(22, 23, 30)}, {'B', Local(23, 0, 10)}}, Local(23, 0, 20), "0:10"},
+  };
+  auto stamp = [](Timestamp t) {
+    LogRecord::LocalFields f{};
+    EXPECT_TRUE(LogRecord::ToLocalFields(t, &f));
+    char text[LogRecord::kStampLength + 1];
+    EXPECT_TRUE(LogRecord::FormatStamp(f, text));
+    return std::string(text);
+  };
+  test_support::ScratchDir dir;
+  const std::string log = dir.File("VEK.LOG");
+  for (const BackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TodayTally followed;
+    followed.SetInterval(3600);
+    std::string bytes;
+    for (const Event& e : c.events) {
+      switch (e.kind) {
+        case 'A': followed.OnAnswer("Mail", e.stamp), bytes += stamp(e.stamp) + "\tMail\r\n"; break;
+        case 'Q': followed.OnQuit(e.stamp), bytes += stamp(e.stamp) + "\t-quit-\r\n\r\n"; break;
+        case 'P': followed.OnQuit(e.stamp), bytes += stamp(e.stamp) + "\t-paused-\r\n\r\n"; break;
+        case 'W': followed.OnAway(e.stamp), bytes += stamp(e.stamp) + "\t-away-\r\n\r\n"; break;
+        case 'B': followed.OnBack(e.stamp), bytes += stamp(e.stamp) + "\t-back-\r\n\r\n"; break;
+      }
+    }
+    EXPECT_STREQ(followed.At(c.now).today, c.today);
+    test_support::WriteBytes(log, bytes);
+    TodayTally seeded;
+    seeded.SetInterval(3600);
+    SeedFromLog(seeded, log.c_str(), c.now, TextEncoding::Ansi);
+    EXPECT_STREQ(seeded.At(c.now).today, c.today);
+    EXPECT_STREQ(seeded.At(c.now).since, followed.At(c.now).since);
+  }
+}
+
 }  // namespace

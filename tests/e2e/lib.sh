@@ -517,7 +517,7 @@ log_holds() {  # RECORD...: LOG_EXPECTED is what the log should hold now
       quit\ *)
         expected+="$(stamp "${rec#quit }")"$'\t-quit-\r\n\r\n'
         ;;
-      away\ * | paused\ *)
+      away\ * | paused\ * | back\ *)
         read -r text t0 t1 <<<"$rec"
         got=${actual:${#expected}:24}
         pick=$t0

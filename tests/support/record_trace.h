@@ -16,7 +16,10 @@ class RecordTrace : public RecordSink {
 
  private:
   static const char* MarkerName(Record::Kind kind) {
-    return kind == Record::Kind::AwayMarker ? "away" : kind == Record::Kind::PausedMarker ? "paused" : "quit";
+    return kind == Record::Kind::AwayMarker     ? "away"
+           : kind == Record::Kind::PausedMarker ? "paused"
+           : kind == Record::Kind::BackMarker   ? "back"
+                                                : "quit";
   }
   const AnswerTable& answers_;
 };

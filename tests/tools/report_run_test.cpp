@@ -30,6 +30,7 @@ namespace {
 std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
 std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
 std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; }
+std::string Back(const std::string& stamp) { return stamp + "\t-back-\r\n\r\n"; }
 std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
 
 // COLUMNS set, or unset when empty.
@@ -890,6 +891,53 @@ TEST_F(ReportRunTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
             "2026-12-21T10:50:00+00:00,2026-12-21T11:00:00+00:00,600,answer,Code",
             "2026-12-21T11:00:00+00:00,2026-12-21T12:00:00+00:00,3600,paused,",
             "2026-12-21T12:00:00+00:00,2026-12-21T12:10:00+00:00,600,answer,Code"}),
+       ""},
+  };
+  for (const MarkerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(c.log, c.args);
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.out, c.csv);
+    EXPECT_EQ(o.err, c.err.empty() ? "" : "vek-report: " + Log() + c.err);
+  }
+}
+
+// A back marker: the user came back before the interval ran out. The away
+// time ends there, and the answer from before the away goes on (forwards);
+// after a quit marker nothing goes on; backwards it is a record boundary.
+TEST_F(ReportRunTest, AfterABackMarkerTheAnswerGoesOn) {
+  const std::string back = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:10:00 2026") +
+                           Back("Mon Dec 21 09:30:00 2026") + Answer("Mon Dec 21 10:00:00 2026", "Code") +
+                           Quit("Mon Dec 21 10:30:00 2026");
+  const MarkerCase cases[] = {
+      {"the answer goes on from the back marker", back, {},
+       Csv({kSummaryHead, "answer,Mail,2400,57.1", "answer,Code,1800,42.9", "tracked,,4200,100.0",
+            "unanswered,,0,", "not running,,0,", "away,,1200,"}),
+       ""},
+      {"the timeline", back, {"--timeline"},
+       Csv({"start,end,seconds,kind,answer", "2026-12-21T09:00:00+00:00,2026-12-21T09:10:00+00:00,600,answer,Mail",
+            "2026-12-21T09:10:00+00:00,2026-12-21T09:30:00+00:00,1200,away,",
+            "2026-12-21T09:30:00+00:00,2026-12-21T10:00:00+00:00,1800,answer,Mail",
+            "2026-12-21T10:00:00+00:00,2026-12-21T10:30:00+00:00,1800,answer,Code"}),
+       ""},
+      {"backwards: the next answer covers the time since the back marker", back, {"--backward"},
+       Csv({kSummaryHead, "answer,Code,1800,100.0", "tracked,,1800,100.0", "unanswered,,2400,", "not running,,0,",
+            "away,,1200,"}),
+       ""},
+      {"after a quit marker: unanswered",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Quit("Mon Dec 21 09:05:00 2026") +
+           Away("Mon Dec 21 09:10:00 2026") + Back("Mon Dec 21 09:30:00 2026") +
+           Answer("Mon Dec 21 10:00:00 2026", "Code") + Quit("Mon Dec 21 10:30:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,Code,1800,85.7", "answer,Mail,300,14.3", "tracked,,2100,100.0",
+            "unanswered,,1800,", "not running,,300,", "away,,1200,"}),
+       ""},
+      {"-back- typed as an answer: no empty line after it",
+       Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "-back-") +
+           Quit("Mon Dec 21 10:00:00 2026"),
+       {},
+       Csv({kSummaryHead, "answer,-back-,1800,50.0", "answer,Mail,1800,50.0", "tracked,,3600,100.0",
+            "unanswered,,0,", "not running,,0,"}),
        ""},
   };
   for (const MarkerCase& c : cases) {

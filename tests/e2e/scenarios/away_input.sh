@@ -4,8 +4,10 @@
 # GetLastInputInfo follows) brings the returning prompt within seconds, not
 # at the next tick: "Away since HH:MM (H:MM)" and "I was not away"
 # (screenshot returning-en.png). The answer goes into the log after an
-# away marker stamped with the last input.
-E2E_TIME_LIMIT=240
+# away marker stamped with the last input. Away again and back before the
+# interval has run out: no prompt, the away marker and a back marker
+# stamped at the return.
+E2E_TIME_LIMIT=300
 
 scenario() {
   local lc t0 seen back since line
@@ -64,5 +66,22 @@ END
   local stamped
   stamped=$(head -c 16 "$LOG" | tail -c 5)
   expect_eq "the away line's time is the marker's" "$since" "$stamped"
+
+  # Away a minute after the last input (the mouse above, or the clicks),
+  # seen at a tick; back well within the two minutes from the answer.
+  drv <<END
+sleep $(((a0 + 60 + 2 * E2E_TICK + 2 - $(now)) * 1000))
+END
+  local r0 r1
+  r0=$(now)
+  xdotool mousemove 300 300 mousemove 310 320
+  r1=$((r0 + 3))
+  log_expect "away $((t0 - 20)) $((t0 + 15))" "answer $b0 $a0 Reading" "away $((back - 1)) $((a0 + 1))" \
+    "back $r0 $r1"
+  drv <<'END'
+prompts n
+END
+  expect_eq "back within the interval: no prompt" "$(val n)" 0
+  ((r1 < a0 + 120)) && pass "the return came within the interval" || miss "too late: $((r1 - a0)) s"
   vek_alive && pass "keeps running" || miss "ended"
 }

@@ -3,7 +3,23 @@
 # A combination another program holds (the driver holds Ctrl+Alt+K) is
 # told once by a balloon at the tray icon (hotkey-taken.png); the program
 # runs on without it. In German the notice speaks German
-# (hotkey-taken-de.png).
+# (hotkey-taken-de.png). An edited Hotkey takes effect at the next tick
+# without a restart: the new key opens the prompt, the old one no longer
+# does.
+hotkey_opens() {  # KEYS: they open the prompt within two seconds
+  xdotool key "$1"
+  drv_soft <<'END'
+wait-prompt p 2000
+END
+}
+
+close_prompt() {  # "Don't log this"
+  drv <<'END'
+click-ctl 2
+wait-no-prompt gone 5000
+END
+}
+
 notices() {  # visible balloons of the taskbar
   drv <<'END'
 enum w
@@ -13,6 +29,7 @@ END
 
 scenario() {
   local lc
+  use_short_tick
   lc=$(($(now) - 60))
   ini_vek 0 60 "$lc" "$lc" 'LogFile=C:\vek\VEK.LOG' 'Hotkey=Ctrl+Alt+J'
   vek_start_idle <<'END'
@@ -26,6 +43,16 @@ wait-prompt p 10000
 prompt p
 END
   expect_live p 1 "at once after the hotkey"
+  close_prompt
+
+  sed -i 's/^Hotkey=.*\r$/Hotkey=Ctrl+Alt+L\r/' "$INI"
+  wait_until $((3 * E2E_TICK + 10)) hotkey_opens ctrl+alt+l && pass "the edited hotkey opens the prompt" ||
+    fail "Ctrl+Alt+L opened no prompt after the edit"
+  close_prompt
+  hotkey_opens ctrl+alt+j && miss "the old hotkey still opens the prompt" || pass "the old hotkey is let go"
+  hotkey_opens ctrl+alt+l || fail "Ctrl+Alt+L opened no prompt again"
+  expect_eq "no notice for the edited hotkey" "$(notices)" 0
+  expect_no_log
   prompt_stop
   expect_eq "exit code after Stop" "$VEK_RC" 0
 

@@ -3,7 +3,9 @@
 # the interval run out, it does not ask; input asks at once, the prompt
 # saying since when and how long, and its answer follows an "-away-"
 # marker stamped at the last input. Again in German with "Ich war nicht
-# weg": then only the answer is written. Screenshots prompt-away-en.png and
+# weg": then only the answer is written. Away again after the answer and
+# back before the interval has run out: no prompt, the away marker and a
+# back marker stamped at the return. Screenshots prompt-away-en.png and
 # prompt-away-de.png.
 away_run() {  # LOCALE: one start with nobody there, then input
   local old
@@ -42,12 +44,22 @@ scenario() {
   a=$(now)
   expect_log2 "the away marker at the last input, then the answer" "$LOG" "$((b - 20))" "$LAST_INPUT_MAX" \
     "$RETURN_AT" "$a" $'@A@\t-away-\r\n\r\n@B@\tLunch\r\n'
+
+  # Away again (three seconds of the test's minute, seen at a tick), back
+  # within the interval.
+  local before r
+  before=$(cat "$LOG"; printf x)
+  wait_for 20 idle_at_least 5000 || fail "the display's idle time did not grow: $(idle_ms)"
+  r=$(now)
+  xdotool mousemove 300 300 mousemove 310 310
+  expect_log2 "back within the interval: the away marker, then a back marker" "$LOG" "$RETURN_AT" "$a" \
+    "$r" "$((r + 2))" "${before%x}"$'@A@\t-away-\r\n\r\n@B@\t-back-\r\n\r\n'
+  wait_prompt 2 && miss "a prompt on a return within the interval" || pass "no prompt on the return"
   vek_second
   wait_prompt 5 || fail "the second start opened no prompt"
   keys alt+s
   vek_wait_exit 5 || fail "Stop did not end the program"
 
-  local before
   before=$(cat "$LOG"; printf x)
   away_run de_DE.UTF-8
   read_prompt

@@ -4,7 +4,10 @@
 # the interval run out, it does not ask, and waits for the monitor's
 # user-active watch; the watch firing asks at once, the prompt saying
 # since when, and its answer follows an "-away-" marker stamped at the
-# last input.
+# last input. Away again and back before the interval has run out: no
+# prompt, the away marker and a back marker stamped at the return.
+active_watches_at_least() { (($(grep -c '^AddUserActiveWatch ' "$S/idlemon.txt") >= $1)); }  # N
+
 scenario() {
   local b s0 s1 r a since
   fake_idle_monitor
@@ -40,6 +43,17 @@ scenario() {
   a=$(now)
   expect_log2 "the away marker at the last input, then the answer" "$LOG" "$((s0 - 6))" "$((s1 - 4))" \
     "$r" "$a" $'@A@\t-away-\r\n\r\n@B@\tLunch\r\n'
+
+  # No input since the watch fired: away again, seen at a tick (a second
+  # user-active watch); the watch firing now is a return within the interval.
+  local before r2
+  before=$(cat "$LOG"; printf x)
+  wait_for 20 active_watches_at_least 2 ||
+    fail "no second user-active watch: $(tr '\n' ' ' <"$S/idlemon.txt")"
+  r2=$(now); idlemon Input
+  expect_log2 "back within the interval: the away marker, then a back marker" "$LOG" "$r" "$a" \
+    "$r2" "$((r2 + 2))" "${before%x}"$'@A@\t-away-\r\n\r\n@B@\t-back-\r\n\r\n'
+  wait_prompt 2 && miss "a prompt on a return within the interval" || pass "no prompt on the return"
   vek_second
   wait_prompt 5 || fail "the second start opened no prompt"
   keys alt+s

@@ -1,12 +1,13 @@
 # Away by logind (played on a private bus, logind.py): the session's Lock
 # and Unlock, its LockedHint, the manager's PrepareForSleep(true/false).
 # With the interval not run out, each return writes an "-away-" marker
-# stamped when the lock or the sleep began, and asks nothing; with it run
-# out, the return asks at once, the prompt saying since when.
+# stamped when the lock or the sleep began and a "-back-" marker stamped at
+# the return, and asks nothing; with it run out, the return asks at once,
+# the prompt saying since when.
 scenario() {
   fake_logind
   x11_tray
-  local t l0 l1 s0 s1 h0 h1 r a
+  local t l0 l1 s0 s1 h0 h1 r a u0 u1 w0 w1 first
   t=$(($(now) - 60))
   mkdir -p "$(dirname "$INI")"
   # AwayMinutes=0: input is not watched, so only the session counts.
@@ -17,22 +18,27 @@ scenario() {
 
   l0=$(now); logind Lock; l1=$(now)
   wait_clock_past "$l1"
-  logind Unlock
-  expect_log "lock and unlock: an away marker, no prompt" "$LOG" "$l0" "$l1" $'@STAMP@\t-away-\r\n\r\n'
+  u0=$(now); logind Unlock; u1=$(now)
+  expect_log2 "lock and unlock: an away marker and a back marker, no prompt" "$LOG" "$l0" "$l1" "$u0" "$u1" \
+    $'@A@\t-away-\r\n\r\n@B@\t-back-\r\n\r\n'
   [ -z "$(prompt_window)" ] && pass "no prompt on unlock" || miss "a prompt on unlock"
 
+  first=$(cat "$LOG"; printf x)
   s0=$(now); logind Sleep boolean:true; s1=$(now)
   wait_clock_past "$s1"
-  logind Sleep boolean:false
-  expect_log2 "sleep and wake: a second away marker" "$LOG" "$l0" "$l1" "$s0" "$s1" \
-    $'@A@\t-away-\r\n\r\n@B@\t-away-\r\n\r\n'
+  w0=$(now); logind Sleep boolean:false; w1=$(now)
+  expect_log2 "sleep and wake: a second away and back" "$LOG" "$s0" "$s1" "$w0" "$w1" \
+    "${first%x}"$'@A@\t-away-\r\n\r\n@B@\t-back-\r\n\r\n'
 
   h0=$(now); logind Hint boolean:true; h1=$(now)
   wait_clock_past "$h1"
-  logind Hint boolean:false
-  expect_log_shape "LockedHint: a third away marker" $'@\t-away-\r\n\r\n@\t-away-\r\n\r\n@\t-away-\r\n\r\n'
-  wait_until 5 last_stamp_within "$h0" "$h1" && pass "stamped when the hint came" ||
-    miss "the third marker's stamp: $(tail -2 "$LOG" | head -1)"
+  u0=$(now); logind Hint boolean:false; u1=$(now)
+  expect_log_shape "LockedHint: a third away and back" \
+    $'@\t-away-\r\n\r\n@\t-back-\r\n\r\n@\t-away-\r\n\r\n@\t-back-\r\n\r\n@\t-away-\r\n\r\n@\t-back-\r\n\r\n'
+  wait_until 5 stamp_within 4 "$h0" "$h1" && pass "away stamped when the hint came" ||
+    miss "the third away marker's stamp: $(tail -4 "$LOG" | head -1)"
+  wait_until 5 stamp_within 2 "$u0" "$u1" && pass "back stamped when the hint went" ||
+    miss "the third back marker's stamp: $(tail -2 "$LOG" | head -1)"
   [ -z "$(prompt_window)" ] && pass "no prompt on a return before the interval ran out" || miss "a prompt"
   vek_second
   wait_prompt 5 || fail "the second start opened no prompt"
@@ -63,9 +69,10 @@ scenario() {
     "${before%x}"$'@STAMP@\t-away-\r\n\r\n'
 }
 
-last_stamp_within() {  # FROM TO: the log's last record is stamped in [FROM, TO+1]
+stamp_within() {  # N FROM TO: the log's N-th line from the end is stamped in [FROM, TO+1]
   local x u
-  x=$(tail -2 "$LOG" | head -1 | cut -f1)
+  x=$(tail -"$1" "$LOG" | head -1 | cut -f1)
+  shift
   for ((u = $1; u <= $2 + 1; u++)); do [ "$(stamp $u)" = "$x" ] && return 0; done
   return 1
 }
