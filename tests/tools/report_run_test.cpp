@@ -936,7 +936,7 @@ TEST_F(ReportRunTest, AfterABackMarkerTheAnswerGoesOn) {
        Answer("Mon Dec 21 09:00:00 2026", "Mail") + Answer("Mon Dec 21 09:30:00 2026", "-back-") +
            Quit("Mon Dec 21 10:00:00 2026"),
        {},
-       Csv({kSummaryHead, "answer,-back-,1800,50.0", "answer,Mail,1800,50.0", "tracked,,3600,100.0",
+       Csv({kSummaryHead, "answer,'-back-,1800,50.0", "answer,Mail,1800,50.0", "tracked,,3600,100.0",
             "unanswered,,0,", "not running,,0,"}),
        ""},
   };
