@@ -34,6 +34,11 @@ struct ReportOptions {
   std::string encoding = "auto";
   bool strict = false;
   std::string now;  // "YYYY-MM-DD HH:MM:SS" local; empty: the clock's
+  bool table = false;  // with `per`: periods by answers or categories
+  int top = 5;         // the table's columns
+  std::string hours = "clock";  // or "decimal"
+  long long roundMinutes = 0;   // 0: no rounding
+  std::string roundMode = "up";  // or "nearest"
 };
 
 // Parses the command line; returns -1 to go on with `options`, else the exit

@@ -15,7 +15,9 @@
 
 #include "answer_table.h"
 #include "attribution.h"
+#include "day_rounding.h"
 #include "output.h"
+#include "period_table.h"
 #include "report_range.h"
 #include "tally.h"
 #include "time_zone.h"
@@ -34,6 +36,10 @@ struct ReportContext {
   bool colour = false;
   const AnswerTable* answers = nullptr;
   TimeZone::LocalClock* clock = nullptr;
+  bool table = false;  // View::Periods as a table of periods by groups
+  int top = 5;         // its columns
+  bool decimalHours = false;
+  DayRounding::Rule rounding;  // step 0: none
 };
 
 struct ReportResult {
@@ -41,6 +47,8 @@ struct ReportResult {
   std::vector<GroupTotal> groups;
   const std::vector<PeriodRow>* periods = nullptr;  // View::Periods (and HTML)
   const std::vector<PeriodRow>* days = nullptr;     // HTML: always by day
+  const std::vector<GroupSeconds>* periodGroups = nullptr;  // each period row's groups
+  const std::vector<GroupSeconds>* dayGroups = nullptr;
   std::int64_t problemLines = 0;
 };
 
@@ -62,6 +70,12 @@ std::unique_ptr<ReportWriter> MakeWriter(Format format, const ReportContext& con
 namespace ReportFormat {
 // "12:05" (hours:minutes, rounded to the minute) or, with seconds, "12:05:09".
 std::string Duration(Timestamp seconds, bool withSeconds);
+// The same, or with `decimal` hours to two places ("7.25"), for a bill.
+std::string Duration(Timestamp seconds, bool withSeconds, bool decimal);
+std::string DecimalHours(Timestamp seconds);
+// The rounding rule as the headers state it: "each answer's time per day
+// rounded up to a multiple of 15 minutes".
+std::string RoundingNote(const DayRounding::Rule& rule);
 // "2026-12-21 17:48:02"
 std::string LocalTime(TimeZone::LocalClock& clock, Timestamp t);
 // "2026-12-21T17:48:02+01:00": unambiguous also in a repeated hour.
