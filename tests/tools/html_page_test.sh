@@ -95,5 +95,22 @@ result=$(grep -Eo '[0-9]+ passed, [0-9]+ failed' "$out/check.dom" | tail -1)
 [[ $result =~ ^([0-9]+)\ passed,\ 0\ failed$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] || fail "page check: ${result:-no result}"
 if grep -E 'Uncaught|Refused to' "$out/check.console"; then fail "script errors in the check run"; fi
 
+# The same week as a table of days by answers (--table), through the same
+# check: its rows and columns add up to the days' and the answers' totals.
+table_page=$out/report-table.html
+"$report" "$log" --format html -o "$table_page" --tz 'CET-1CEST,M3.5.0,M10.5.0/3' --now '2026-10-25 12:00:00' \
+  --range this-week --per day --table --top 3 2>"$out/report-table.err" || fail "vek-report --table: $(cat "$out/report-table.err")"
+awk -v js="$here/html_page_check.js" '
+  /<\/body>/ { print "<script>"; while ((getline line < js) > 0) print line; print "</script>" }
+  { print }' "$table_page" | sed "s/default-src 'none'; style-src 'unsafe-inline'/default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'/" >"$out/report-table-check.html"
+run_browser table-check --window-size=1100,1500 --dump-dom "file://$out/report-table-check.html" >"$out/table-check.dom" ||
+  fail "the browser did not load the table page"
+grep -c '^ok   table:' "$out/table-check.dom" | sed 's/^/table checks passed: /'
+result=$(grep -Eo '[0-9]+ passed, [0-9]+ failed' "$out/table-check.dom" | tail -1)
+[[ $result =~ ^([0-9]+)\ passed,\ 0\ failed$ ]] || { grep '^FAIL' "$out/table-check.dom"; fail "table page check: ${result:-no result}"; }
+grep -q '^ok   table: has rows' "$out/table-check.dom" || fail "the table page has no table"
+run_browser table-narrow --window-size=420,1200 --screenshot="$out/report-table-narrow.png" "file://$table_page" >/dev/null ||
+  fail "no narrow screenshot of the table page"
+
 [ $failed -eq 0 ] && echo "PASS: the page renders, and its chart, bars and labels agree with the totals"
 exit $failed
