@@ -13,9 +13,9 @@ std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::er
 // --hours decimal: beside each "seconds" and "..._seconds" member its
 // "hours" or "..._hours" in decimal hours, the seconds kept as they are.
 void AddHours(json* value) {
-  auto hours = [](const json& seconds) {
-    return json(std::stod(ReportFormat::DecimalHours(seconds.get<Timestamp>())));
-  };
+  // Hundredths as the other formats round them; the shortest form of the
+  // double is then the two decimals.
+  auto hours = [](const json& seconds) { return json(static_cast<double>((seconds.get<Timestamp>() * 100 + 1800) / 3600) / 100.0); };
   if (value->is_array()) {
     for (json& item : *value) AddHours(&item);
     return;
