@@ -33,6 +33,9 @@ struct GroupTotal {
 // The shown name of a group: "(empty answer)" for the empty text.
 std::string GroupLabel(const std::string& name);
 
+// Groups and their seconds, as a period's row holds them.
+using GroupSeconds = std::vector<std::pair<int, Timestamp>>;
+
 struct PeriodRow {
   std::int64_t firstDay;  // local date of the period's first day
   Timestamp start;
@@ -68,6 +71,8 @@ class PeriodTally : public StretchSink {
   // Closes the last period.
   void Finish();
   const std::vector<PeriodRow>& rows() const { return rows_; }
+  // Each row's groups with time, in the order first seen.
+  const std::vector<GroupSeconds>& rowGroups() const { return rowGroups_; }
 
  private:
   // Receives the pieces, each inside one period.
@@ -79,7 +84,6 @@ class PeriodTally : public StretchSink {
    private:
     PeriodTally& owner_;
   };
-  using GroupSeconds = std::vector<std::pair<int, Timestamp>>;
   void Count(const Stretch& piece);
   void Close();
   static void PickTop(PeriodRow* row, const GroupSeconds& groups);

@@ -12,7 +12,11 @@
 // starts at an answer or at a back marker, after which the answer from
 // before the away goes on. A filter on the answers only moves time from
 // tracked to not matching: every other total, and the whole, stay as they
-// are.
+// are. The table of periods by groups adds up on both edges to the periods'
+// and the summary's totals. Rounding each answer's time per day keeps the
+// sums of groups, rows and the whole in step, and moves the tracked total
+// by less than a step (up) or at most half a step (to the nearest) per
+// answer per day.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -23,8 +27,10 @@
 
 #include "answer_bytes.h"
 #include "attribution.h"
+#include "day_rounding.h"
 #include "log_reader.h"
 #include "parallel_scan.h"
+#include "period_table.h"
 #include "report_range.h"
 #include "report_views.h"
 #include "tally.h"
@@ -88,6 +94,63 @@ class Checker : public StretchSink {
 const char* const kZones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0",
                               "AEST-10AEDT,M10.1.0,M4.1.0/3", "<+0530>-5:30"};
 
+// The table's edges: each row's cells and other add up to its total, that
+// is the period's tracked time; the total row adds up the columns, and its
+// total is the summary's.
+void CheckTable(const SummaryTally& summary, const PeriodTally& periods, std::size_t columns) {
+  PeriodTable table = MakePeriodTable(summary.Groups(), periods.rows(), periods.rowGroups(), static_cast<int>(columns % 7));
+  Require(table.rows.size() == periods.rows().size());
+  std::vector<Timestamp> columnSums(table.groups.size(), 0);
+  Timestamp other = 0;
+  for (const PeriodTable::Row& row : table.rows) {
+    Timestamp sum = row.other;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      sum += row.cells[i];
+      columnSums[i] += row.cells[i];
+    }
+    other += row.other;
+    Require(sum == row.total && row.total == row.period->totals.tracked);
+  }
+  Require(columnSums == table.totals.cells && other == table.totals.other);
+  Require(table.totals.total == summary.totals().tracked);
+  Require(table.hasOther || table.totals.other == 0);
+}
+
+void CheckRounding(const DayRounding::DayAnswerTally& tally, const AnswerTable& answers, const SummaryTally& summary,
+                   const PeriodTally& periods, std::size_t block) {
+  std::vector<DayRounding::Entry> exact = tally.Rounded({});
+  Timestamp exactSum = 0;
+  for (const DayRounding::Entry& e : exact) exactSum += e.seconds;
+  Require(exactSum == summary.totals().tracked);
+  const Timestamp entries = static_cast<Timestamp>(exact.size());
+  for (DayRounding::Mode mode : {DayRounding::Mode::Up, DayRounding::Mode::Nearest}) {
+    DayRounding::Rule rule{60 * static_cast<Timestamp>(1 + block % 30), mode};
+    std::vector<DayRounding::Entry> rounded = tally.Rounded(rule);
+    Timestamp tracked = 0;
+    Timestamp byGroup = 0;
+    for (const GroupTotal& g : DayRounding::RoundedGroups(rounded, answers, &tracked)) byGroup += g.seconds;
+    Require(byGroup == tracked);
+    Timestamp moved = tracked - exactSum;
+    if (mode == DayRounding::Mode::Up) {
+      Require(moved >= 0 && moved <= entries * (rule.step - 1));
+    } else {
+      Require(2 * (moved < 0 ? -moved : moved) <= entries * rule.step);
+    }
+    std::vector<PeriodRow> rows = periods.rows();
+    std::vector<GroupSeconds> groups;
+    DayRounding::RoundRows(rounded, &rows, &groups);
+    Timestamp byRow = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      Timestamp inRow = 0;
+      for (const auto& g : groups[i]) inRow += g.second;
+      Require(inRow == rows[i].totals.tracked);
+      Require(rows[i].totals.unanswered == periods.rows()[i].totals.unanswered);  // only answers are rounded
+      byRow += inRow;
+    }
+    Require(byRow == tracked);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -131,7 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SummaryTally summary(answers);
   ReportRange::Calendar days(clock, ReportRange::Period::Day, 1, dayStartsAt);
   PeriodTally perDay(answers, days);
+  ReportRange::Calendar roundingDays(clock, ReportRange::Period::Day, 1);
+  DayRounding::DayAnswerTally dayAnswers(answers, roundingDays);
   FanOut inRange;
+  inRange.Add(&dayAnswers);
   inRange.Add(&clipped);
   inRange.Add(&summary);
   inRange.Add(&perDay);
@@ -234,5 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kept += g.seconds;
   }
   Require(kept == f.tracked);
+  CheckTable(summary, perDay, block);
+  CheckRounding(dayAnswers, answers, summary, perDay, block);
   return 0;
 }

@@ -32,6 +32,8 @@ Examples:
   vek-report --from 2026-12-01 --to 2026-12-24 --per day
   vek-report -r all --per month --format csv -o months.csv
   vek-report --format html -o week.html     a page to open in a browser
+  vek-report -r last-month --per week --table --by category
+  vek-report -r last-month --per day --round 15 --hours decimal   for a bill
   ssh host cat vek.log | vek-report - --tz Europe/Berlin
 
 Exit status:
@@ -56,6 +58,28 @@ void AddViewOptions(CLI::App& app, ReportOptions* o) {
       ->type_name("H:MM");
   app.add_option("--day-starts", o->dayStarts, "the local hour a day starts at, e.g. 04:00 for night work (default 00:00)")
       ->type_name("HH:MM");
+// The table of periods by answers, and durations for a bill.
+void AddInvoiceOptions(CLI::App& app, ReportOptions* o, CLI::Option* per) {
+  CLI::Option* table =
+      app.add_flag("--table", o->table, "with --per: a row per period, a column per answer or category, totals on both edges")
+          ->needs(per);
+  app.add_option("--top", o->top, "the table's columns: the N answers or categories with the most time (default 5), the rest as other")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000))
+      ->needs(table);
+  app.add_option("--hours", o->hours, "durations as clock (7:15, the default) or decimal (7.25) hours")
+      ->type_name("HOW")
+      ->check(CLI::IsMember({"clock", "decimal"}));
+  CLI::Option* round =
+      app.add_option("--round", o->roundMinutes, "round each answer's time per day to a multiple of MINUTES (6, 15, ...)")
+          ->type_name("MINUTES")
+          ->check(CLI::Range(1LL, 24LL * 60));
+  // A stretch of the timeline has no day's total to round.
+  round->excludes(app.get_option("--timeline"));
+  app.add_option("--round-mode", o->roundMode, "with --round: up (the default) or nearest")
+      ->type_name("HOW")
+      ->check(CLI::IsMember({"up", "nearest"}))
+      ->needs(round);
 }
 
 }  // namespace
@@ -82,6 +106,7 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
                          ->type_name("PERIOD")
                          ->check(CLI::IsMember({"day", "week", "month"}));
   app.add_flag("--timeline", o->timeline, "each stretch with start, end, duration and answer")->excludes(per);
+  AddInvoiceOptions(app, o, per);
   app.add_option("--by", o->by, "group the summary by answer or by category (the text before ': ')")
       ->type_name("HOW")
       ->check(CLI::IsMember({"answer", "category"}));

@@ -10,6 +10,7 @@
 #include "answer_bytes.h"
 #include "attribution.h"
 #include "civil_time.h"
+#include "day_rounding.h"
 #include "log_location.h"
 #include "log_reader.h"
 #include "parallel_scan.h"
@@ -177,6 +178,28 @@ void TargetSettings(const ReportOptions& o, const std::string& settings, ReportV
       !WorkingTime::ParseDays(days, &targets->workDays)) {
     std::fprintf(err, "vek-report: %s: WorkDays '%s' cannot be read; the targets count every day\n", settings.c_str(),
                  Shown(days).c_str());
+// The rows of a bill: the answers' times rounded per day, in place of the
+// tallies' own, kept in `rounded` for as long as the result points at them.
+struct RoundedRows {
+  std::vector<PeriodRow> periods, days;
+  std::vector<GroupSeconds> periodGroups, dayGroups;
+};
+
+void ApplyRounding(const DayRounding::DayAnswerTally& tally, const DayRounding::Rule& rule, const AnswerTable& answers,
+                   RoundedRows* rounded, ReportResult* result) {
+  std::vector<DayRounding::Entry> entries = tally.Rounded(rule);
+  result->groups = DayRounding::RoundedGroups(entries, answers, &result->totals.tracked);
+  if (result->periods != nullptr) {
+    rounded->periods = *result->periods;
+    DayRounding::RoundRows(entries, &rounded->periods, &rounded->periodGroups);
+    result->periods = &rounded->periods;
+    result->periodGroups = &rounded->periodGroups;
+  }
+  if (result->days != nullptr) {
+    rounded->days = *result->days;
+    DayRounding::RoundRows(entries, &rounded->days, &rounded->dayGroups);
+    result->days = &rounded->days;
+    result->dayGroups = &rounded->dayGroups;
   }
 }
 
@@ -315,6 +338,11 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   context.matchRegex = o.matchRegex;
   context.targets = targets;
   context.dayStartsAt = dayStartsAt;
+  context.table = o.table;
+  context.top = o.top;
+  context.decimalHours = o.hours == "decimal";
+  context.rounding.step = o.roundMinutes * kMinute;
+  context.rounding.mode = o.roundMode == "nearest" ? DayRounding::Mode::Nearest : DayRounding::Mode::Up;
 
   std::unique_ptr<Output> out;
   if (o.output.empty()) {
@@ -350,12 +378,15 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   SummaryTally summary(answers);
   PeriodTally periods(answers, periodCalendar);
   PeriodTally days(answers, dayCalendar);
+  ReportRange::Calendar roundingCalendar(clock, ReportRange::Period::Day, weekStart);
+  DayRounding::DayAnswerTally dayAnswers(answers, roundingCalendar);
   WriterFeed feed(chartCalendar);
   feed.writer = writer.get();
   FanOut fan;
   fan.Add(&summary);
   if (context.view == View::Periods) fan.Add(&periods);
   if (writer->WantsDays()) fan.Add(&days);
+  if (context.rounding.step > 0) fan.Add(&dayAnswers);
   fan.Add(&feed);
   ReportRange::RangeClip clip(range, fan);
   ReportViews::FilterSink filtered(filter, answers, clip);
@@ -403,8 +434,16 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   ReportResult result;
   result.totals = summary.totals();
   result.groups = summary.Groups();
-  if (context.view == View::Periods) result.periods = &periods.rows();
-  if (writer->WantsDays()) result.days = &days.rows();
+  if (context.view == View::Periods) {
+    result.periods = &periods.rows();
+    result.periodGroups = &periods.rowGroups();
+  }
+  if (writer->WantsDays()) {
+    result.days = &days.rows();
+    result.dayGroups = &days.rowGroups();
+  }
+  RoundedRows rounded;
+  if (context.rounding.step > 0) ApplyRounding(dayAnswers, context.rounding, answers, &rounded, &result);
   result.problemLines = problems.Count();
   result.problems = &problems;
   result.firstDay = ReportRange::DayOf(clock, range.from > ReportRange::kOpenStart ? range.from : summary.first(), dayStartsAt);

@@ -41,6 +41,11 @@ struct ReportOptions {
   bool matchRegex = false;  // `match` is a regular expression
   std::string targetDay, targetWeek;  // "H:MM"; empty: the settings file's, else none
   std::string dayStarts;    // "HH:MM"; empty: midnight
+  bool table = false;  // with `per`: periods by answers or categories
+  int top = 5;         // the table's columns
+  std::string hours = "clock";  // or "decimal"
+  long long roundMinutes = 0;   // 0: no rounding
+  std::string roundMode = "up";  // or "nearest"
 };
 
 // Parses the command line; returns -1 to go on with `options`, else the exit

@@ -18,6 +18,22 @@ std::string Duration(Timestamp seconds, bool withSeconds) {
   return text;
 }
 
+std::string Duration(Timestamp seconds, bool withSeconds, bool decimal) {
+  return decimal ? DecimalHours(seconds) : Duration(seconds, withSeconds);
+}
+
+std::string DecimalHours(Timestamp seconds) {
+  // Hundredths of an hour, halves up: 7:15 is 7.25, a 6-minute step 0.10.
+  Timestamp hundredths = (seconds * 100 + 1800) / 3600;
+  char text[40];
+  std::snprintf(text, sizeof text, "%" PRId64 ".%02d", hundredths / 100, static_cast<int>(hundredths % 100));
+  return text;
+}
+
+std::string RoundingNote(const DayRounding::Rule& rule) {
+  return "each answer's time per day rounded " + DayRounding::Describe(rule);
+}
+
 std::string LocalTime(TimeZone::LocalClock& clock, Timestamp t) {
   CivilTime::Moment m = CivilTime::FromLocalSeconds(clock.ToLocal(t));
   char text[40];

@@ -16,7 +16,9 @@
 #include "answer_table.h"
 #include "attribution.h"
 #include "log_reader.h"
+#include "day_rounding.h"
 #include "output.h"
+#include "period_table.h"
 #include "report_range.h"
 #include "report_views.h"
 #include "tally.h"
@@ -48,6 +50,10 @@ struct ReportContext {
   bool matchRegex = false;
   ReportViews::Targets targets;
   Timestamp dayStartsAt = 0;  // seconds after local midnight
+  bool table = false;  // View::Periods as a table of periods by groups
+  int top = 5;         // its columns
+  bool decimalHours = false;
+  DayRounding::Rule rounding;  // step 0: none
 };
 
 struct ReportResult {
@@ -55,6 +61,8 @@ struct ReportResult {
   std::vector<GroupTotal> groups;
   const std::vector<PeriodRow>* periods = nullptr;  // View::Periods (and HTML)
   const std::vector<PeriodRow>* days = nullptr;     // HTML: always by day
+  const std::vector<GroupSeconds>* periodGroups = nullptr;  // each period row's groups
+  const std::vector<GroupSeconds>* dayGroups = nullptr;
   std::int64_t problemLines = 0;
   const Problems* problems = nullptr;  // those shown in full, for JSON
   // The range's days, [firstDay, lastDay): its own, or for an open range
@@ -80,6 +88,12 @@ std::unique_ptr<ReportWriter> MakeWriter(Format format, const ReportContext& con
 namespace ReportFormat {
 // "12:05" (hours:minutes, rounded to the minute) or, with seconds, "12:05:09".
 std::string Duration(Timestamp seconds, bool withSeconds);
+// The same, or with `decimal` hours to two places ("7.25"), for a bill.
+std::string Duration(Timestamp seconds, bool withSeconds, bool decimal);
+std::string DecimalHours(Timestamp seconds);
+// The rounding rule as the headers state it: "each answer's time per day
+// rounded up to a multiple of 15 minutes".
+std::string RoundingNote(const DayRounding::Rule& rule);
 // "2026-12-21 17:48:02"
 std::string LocalTime(TimeZone::LocalClock& clock, Timestamp t);
 // "2026-12-21T17:48:02+01:00": unambiguous also in a repeated hour.

@@ -24,7 +24,6 @@
 
 namespace {
 
-using ReportFormat::Duration;
 using Period = ReportRange::Period;
 
 // The top answers' colours: Paul Tol's muted scheme without its sand (too
@@ -217,7 +216,8 @@ class HtmlWriter : public ReportWriter {
     Put("<header>\n<h1>Where the time went</h1>\n<p class=\"meta\">" + Escape(c_.range.label) + "</p>\n");
     Put("<p class=\"meta\">Log " + Escape(c_.logName) + ", times in " + Escape(c_.zoneName) + "; an answer counts " +
         (c_.rules.backward ? "back to the previous record" : "until the next record") + ", at most " +
-        Duration(c_.rules.interval + c_.rules.grace, false) + ".</p>\n" + ViewLines() + "</header>\n");
+        ReportFormat::Duration(c_.rules.interval + c_.rules.grace, false) + ".</p>\n" + ViewLines() + RoundingMeta() +
+        "</header>\n");
   }
 
   void OnPiece(const Stretch& s) override {
@@ -265,11 +265,24 @@ class HtmlWriter : public ReportWriter {
     const char* id = resolution == Period::Day ? "days" : resolution == Period::Week ? "weeks" : "months";
     Periods(id, resolution, rows, r);
     if (r.periods != nullptr && c_.period != resolution) Periods("periods", c_.period, *r.periods, r);
+    if (c_.table && r.periods != nullptr) TableSection(r);
     Put("</body>\n</html>\n");
   }
 
  private:
   void Put(const std::string& text) { out_.Write(text); }
+  // Every duration shown, as clock or as decimal hours.
+  std::string Duration(Timestamp seconds, bool withSeconds) const {
+    return ReportFormat::Duration(seconds, withSeconds, c_.decimalHours);
+  }
+  std::string RoundingMeta() const {
+    if (c_.rounding.step <= 0) return "";
+    return "<p class=\"meta\" id=\"rounding\" data-step=\"" + Number(c_.rounding.step) + "\" data-mode=\"" +
+           (c_.rounding.mode == DayRounding::Mode::Up ? "up" : "nearest") + "\">" +
+           Escape(ReportFormat::RoundingNote(c_.rounding)) +
+           "; the tables show the rounded times, the chart the times as logged.</p>\n";
+  }
+  void TableSection(const ReportResult& r);
 
   bool WorkDay(std::int64_t day) const { return (c_.workDays >> CivilTime::WeekdayOfDays(day) & 1u) != 0; }
 
@@ -762,6 +775,40 @@ class HtmlWriter : public ReportWriter {
   std::size_t others_ = 0;
   std::vector<std::string> names_;
 };
+
+// The periods by groups as a plain table: a column per top group, then
+// Other and Total, and a total row. Each cell carries its seconds.
+void HtmlWriter::TableSection(const ReportResult& r) {
+  PeriodTable t = MakePeriodTable(r.groups, *r.periods, *r.periodGroups, c_.top);
+  const char* first = c_.period == ReportRange::Period::Day ? "Day" : c_.period == ReportRange::Period::Week ? "Week" : "Month";
+  std::string head = std::string("<thead><tr><th>") + first + "</th>";
+  for (std::size_t i = 0; i < t.names.size(); ++i) {
+    head += "<th class=\"num name\" data-group=\"" + std::to_string(t.groups[i]) + "\">" + Escape(GroupLabel(t.names[i])) +
+            "</th>";
+  }
+  if (t.hasOther) head += "<th class=\"num\">Other</th>";
+  head += "<th class=\"num\">Total</th></tr></thead>\n";
+  Put(std::string("<section id=\"table\">\n<h2>") + (c_.grouping == Grouping::Category ? "Categories" : "Answers") +
+      " per " + ReportFormat::PeriodName(c_.period) + "</h2>\n<div class=\"scroll\"><table class=\"by-group\">\n" + head +
+      "<tbody>\n");
+  auto cells = [&](const PeriodTable::Row& row) {
+    std::string text;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      text += "<td class=\"num cell\" data-group=\"" + std::to_string(t.groups[i]) + "\" data-seconds=\"" +
+              Number(row.cells[i]) + "\">" + Duration(row.cells[i], false) + "</td>";
+    }
+    if (t.hasOther) {
+      text += "<td class=\"num other\" data-seconds=\"" + Number(row.other) + "\">" + Duration(row.other, false) + "</td>";
+    }
+    return text + "<td class=\"num total\" data-seconds=\"" + Number(row.total) + "\">" + Duration(row.total, false) +
+           "</td></tr>\n";
+  };
+  for (const PeriodTable::Row& row : t.rows) {
+    Put("<tr data-first-day=\"" + ReportFormat::Date(row.period->firstDay) + "\"><td>" +
+        ReportFormat::PeriodLabel(c_.period, row.period->firstDay) + "</td>" + cells(row));
+  }
+  Put("</tbody>\n<tfoot>\n<tr class=\"tracked\"><th>Total</th>" + cells(t.totals) + "</tfoot>\n</table></div>\n</section>\n");
+}
 
 }  // namespace
 

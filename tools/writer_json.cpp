@@ -24,6 +24,33 @@ const char* ProblemKind(Problems::Kind kind) {
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// --hours decimal: beside each "seconds" and "..._seconds" member its
+// "hours" or "..._hours" in decimal hours, the seconds kept as they are.
+void AddHours(json* value) {
+  // Hundredths as the other formats round them; the shortest form of the
+  // double is then the two decimals.
+  auto hours = [](const json& seconds) { return json(static_cast<double>((seconds.get<Timestamp>() * 100 + 1800) / 3600) / 100.0); };
+  if (value->is_array()) {
+    for (json& item : *value) AddHours(&item);
+    return;
+  }
+  if (!value->is_object()) return;
+  json added = json::object();
+  for (auto& [key, member] : value->items()) {
+    const bool time = key == "seconds" || (key.size() > 8 && key.compare(key.size() - 8, 8, "_seconds") == 0);
+    if (time && member.is_number_integer()) {
+      added[key.substr(0, key.size() - 7) + "hours"] = hours(member);
+    } else if (time && member.is_array()) {
+      json list = json::array();
+      for (const json& s : member) list.push_back(hours(s));
+      added[key.substr(0, key.size() - 7) + "hours"] = list;
+    } else {
+      AddHours(&member);
+    }
+  }
+  for (auto& [key, member] : added.items()) (*value)[key] = member;
+}
+
 class JsonWriter : public ReportWriter {
  public:
   JsonWriter(const ReportContext& context, Output& out) : c_(context), out_(out) {}
@@ -47,7 +74,14 @@ class JsonWriter : public ReportWriter {
                  {"grouping", c_.grouping == Grouping::Category ? "category" : "answer"}};
     if (!c_.match.empty()) head["match"] = {{"text", c_.match}, {"regular_expression", c_.matchRegex}};
     if (c_.dayStartsAt != 0) head["day_starts"] = ReportViews::ClockText(c_.dayStartsAt);
-    std::string text = Dump(head);
+    if (c_.decimalHours) head["hours"] = "decimal";
+    if (c_.rounding.step > 0) {
+      head["rounding"] = {{"step_seconds", c_.rounding.step},
+                          {"mode", c_.rounding.mode == DayRounding::Mode::Up ? "up" : "nearest"},
+                          {"each", "answer per day"},
+                          {"rule", ReportFormat::RoundingNote(c_.rounding)}};
+    }
+    std::string text = Dumped(head);
     text.pop_back();  // the closing brace: more members follow
     out_.Write(text);
     if (WantsPieces()) out_.Write(",\"stretches\":[");
@@ -59,7 +93,7 @@ class JsonWriter : public ReportWriter {
                  {"seconds", s.end - s.start},
                  {"kind", ReportFormat::KindName(s.kind)}};
     if (s.kind == Stretch::Kind::Answer) item["answer"] = c_.answers->Text(s.spelling);
-    out_.Write(std::string(any_ ? "," : "") + "\n" + Dump(item));
+    out_.Write(std::string(any_ ? "," : "") + "\n" + Dumped(item));
     any_ = true;
   }
 
@@ -101,7 +135,7 @@ class JsonWriter : public ReportWriter {
       }
       tail["targets"] = targets;
     }
-    std::string text = Dump(tail);
+    std::string text = Dumped(tail);
     text[0] = ',';
     text.pop_back();  // the periods follow, one row at a time
     out_.Write(text);
@@ -109,6 +143,8 @@ class JsonWriter : public ReportWriter {
       // Row by row: years of days are thousands of rows, each small.
       out_.Write(",\"periods\":{\"per\":\"" + std::string(ReportFormat::PeriodName(c_.period)) + "\",\"rows\":[");
       bool first = true;
+      const char* groupsKey = c_.grouping == Grouping::Category ? "categories" : "answers";
+      std::size_t index = 0;
       for (const PeriodRow& p : *r.periods) {
         json row = {{"first_day", ReportFormat::Date(p.firstDay)},
                     {"start", ReportFormat::IsoTime(*c_.clock, p.start)},
@@ -125,15 +161,43 @@ class JsonWriter : public ReportWriter {
           row["over_seconds"] = progress.over();
         }
         if (p.topGroup >= 0) row["most_time_on"] = {{"name", c_.answers->GroupName(p.topGroup)}, {"seconds", p.topSeconds}};
-        out_.Write(std::string(first ? "" : ",") + "\n" + Dump(row));
+        row[groupsKey] = GroupList(MostFirst((*r.periodGroups)[index++], *c_.answers));
+        out_.Write(std::string(first ? "" : ",") + "\n" + Dumped(row));
         first = false;
       }
       out_.Write("\n]}");
+      if (c_.table) Table(r);
     }
     out_.Write("}\n");
   }
 
  private:
+  std::string Dumped(json value) const {
+    if (c_.decimalHours) AddHours(&value);
+    return Dump(value);
+  }
+
+  static json GroupList(const std::vector<GroupTotal>& groups) {
+    json list = json::array();
+    for (const GroupTotal& g : groups) list.push_back({{"name", g.name}, {"seconds", g.seconds}});
+    return list;
+  }
+
+  // The table of periods by groups: the columns' names, and per row (and
+  // in the totals) the columns' seconds, then other and total.
+  void Table(const ReportResult& r) {
+    PeriodTable t = MakePeriodTable(r.groups, *r.periods, *r.periodGroups, c_.top);
+    auto cells = [&](const PeriodTable::Row& row) {
+      json item = {{"seconds", row.cells}, {"other_seconds", row.other}, {"total_seconds", row.total}};
+      if (row.period != nullptr) item["first_day"] = ReportFormat::Date(row.period->firstDay);
+      return item;
+    };
+    json rows = json::array();
+    for (const PeriodTable::Row& row : t.rows) rows.push_back(cells(row));
+    json table = {{"columns", t.names}, {"has_other", t.hasOther}, {"rows", rows}, {"totals", cells(t.totals)}};
+    out_.Write(",\"table\":" + Dumped(table));
+  }
+
   // Members only where the report has such time: `all` is its totals.
   static void AddAwayAndPaused(json* object, const Totals& t, const Totals& all) {
     if (all.away > 0) (*object)["away_seconds"] = t.away;

@@ -90,11 +90,11 @@ class TextWriter : public ReportWriter {
              c_.columns));
     Put(Wrap({std::string("an answer counts ") +
                   (c_.rules.backward ? "back to the previous record," : "until the next record,"),
-              "at most " + Duration(c_.rules.interval + c_.rules.grace, false),
-              "(interval " + Duration(c_.rules.interval, false) + " and grace " + Duration(c_.rules.grace, false) + ")"},
+              "at most " + ReportFormat::Duration(c_.rules.interval + c_.rules.grace, false),
+              "(interval " + ReportFormat::Duration(c_.rules.interval, false) + " and grace " +
+                  ReportFormat::Duration(c_.rules.grace, false) + ")"},
              c_.columns) +
-        ViewLines() +
-        "\n");
+        ViewLines() + (c_.rounding.step > 0 ? ReportFormat::RoundingNote(c_.rounding) + "\n" : "") + "\n");
   }
 
   void OnPiece(const Stretch& s) override {
@@ -124,7 +124,7 @@ class TextWriter : public ReportWriter {
   void Finish(const ReportResult& r) override {
     switch (c_.view) {
       case View::Summary: Summary(r); break;
-      case View::Periods: Periods(r); break;
+      case View::Periods: c_.table ? Table(r) : Periods(r); break;
       case View::Timeline:
         Put("\n");
         TotalLines(r.totals, 30);
@@ -134,6 +134,10 @@ class TextWriter : public ReportWriter {
 
  private:
   std::string Style(const char* code) const { return c_.colour ? code : ""; }
+  // Every duration shown, as clock or as decimal hours.
+  std::string Duration(Timestamp seconds, bool withSeconds) const {
+    return ReportFormat::Duration(seconds, withSeconds, c_.decimalHours);
+  }
   void Put(const std::string& text) { out_.Write(text); }
 
   // The clock time within its day; a piece ending at the midnight after
@@ -281,12 +285,62 @@ class TextWriter : public ReportWriter {
         MoreColumns(r.totals, r.totals) + ViewColumns(r.totals, targets ? &all : nullptr) + Style(kReset) + "\n");
   }
 
+  void Table(const ReportResult& r);
+
   ReportContext c_;
   Output& out_;
   bool anyDay_ = false;
   std::int64_t day_ = 0;
   bool offsets_ = false;  // the timeline's day has a change of offset
 };
+
+// Periods by groups within the width of the other views: the label, a
+// column per group (its name cut to fit), Other and Total.
+void TextWriter::Table(const ReportResult& r) {
+  constexpr int kWidth = 80;
+  constexpr int kWidestColumn = 12;
+  PeriodTable t = MakePeriodTable(r.groups, *r.periods, *r.periodGroups, c_.top);
+  const char* heading = c_.period == ReportRange::Period::Day ? "Day" : c_.period == ReportRange::Period::Week ? "Week of" : "Month";
+  auto label = [&](const PeriodRow& p) {
+    return c_.period == ReportRange::Period::Day    ? ReportFormat::DayLabel(p.firstDay)
+           : c_.period == ReportRange::Period::Week ? ReportFormat::Date(p.firstDay)
+                                                    : ReportFormat::Date(p.firstDay).substr(0, 7);
+  };
+  int labelWidth = std::max(AnswerText::Width(heading), 5);
+  int numberWidth = 5;  // "Other", "Total"
+  auto widen = [&](const PeriodTable::Row& row) {
+    for (Timestamp cell : row.cells) numberWidth = std::max(numberWidth, AnswerText::Width(Duration(cell, false)));
+    numberWidth = std::max(numberWidth, AnswerText::Width(Duration(row.other, false)));
+    numberWidth = std::max(numberWidth, AnswerText::Width(Duration(row.total, false)));
+  };
+  for (const PeriodTable::Row& row : t.rows) {
+    labelWidth = std::max(labelWidth, AnswerText::Width(label(*row.period)));
+    widen(row);
+  }
+  widen(t.totals);
+  const int fixed = labelWidth + (2 + numberWidth) * (t.hasOther ? 2 : 1);
+  const int share = t.groups.empty() ? 0 : (kWidth - fixed) / static_cast<int>(t.groups.size()) - 2;
+  const int cap = std::max(numberWidth, std::min(kWidestColumn, share));
+  std::vector<std::string> names;
+  std::vector<int> widths;
+  for (const std::string& name : t.names) {
+    std::string shown = AnswerText::Visible(GroupLabel(name));
+    widths.push_back(std::max(numberWidth, std::min(cap, AnswerText::Width(shown))));
+    names.push_back(Fit(shown, widths.back()));
+  }
+  std::string head = PadRight(heading, labelWidth);
+  for (std::size_t i = 0; i < names.size(); ++i) head += "  " + PadLeft(names[i], widths[i]);
+  if (t.hasOther) head += "  " + PadLeft("Other", numberWidth);
+  Put(Style(kBold) + head + "  " + PadLeft("Total", numberWidth) + Style(kReset) + "\n");
+  auto line = [&](const std::string& first, const PeriodTable::Row& row) {
+    std::string text = PadRight(first, labelWidth);
+    for (std::size_t i = 0; i < row.cells.size(); ++i) text += "  " + PadLeft(Duration(row.cells[i], false), widths[i]);
+    if (t.hasOther) text += "  " + PadLeft(Duration(row.other, false), numberWidth);
+    return text + "  " + PadLeft(Duration(row.total, false), numberWidth);
+  };
+  for (const PeriodTable::Row& row : t.rows) Put(line(label(*row.period), row) + "\n");
+  Put(Style(kBold) + line("Total", t.totals) + Style(kReset) + "\n");
+}
 
 }  // namespace
 

@@ -160,6 +160,46 @@
           'blocks of ten minutes a day and more are painted (' + visible.length + ')');
 
   });
+  // The table of periods by answers (--table): each row's cells and other
+  // add up to its total, that is the period's tracked time; the total row
+  // adds up each column, and a column's total is its answer's.
+  part('table', () => {
+    const table = document.querySelector('#table');
+    if (!table) return;
+    const tracked = Number(document.querySelector('#totals tfoot tr[data-kind="tracked"]').dataset.seconds);
+    const secondsOf = (el) => Number(el.dataset.seconds);
+    const periodRows = new Map(Array.from(document.querySelectorAll('#periods tbody tr, #days tbody tr'))
+      .map((r) => [r.closest('section').id + ' ' + r.dataset.firstDay, r]));
+    const periodRow = (day) => periodRows.get('periods ' + day) || periodRows.get('days ' + day);
+    const bodyRows = Array.from(table.querySelectorAll('tbody tr'));
+    check(bodyRows.length > 0, 'table: has rows (' + bodyRows.length + ')');
+    const sums = new Map();
+    let totalSum = 0;
+    for (const row of bodyRows) {
+      const parts = Array.from(row.querySelectorAll('td.cell, td.other'));
+      const total = secondsOf(row.querySelector('td.total'));
+      check(parts.reduce((a, td) => a + secondsOf(td), 0) === total, 'table: ' + row.dataset.firstDay + ' adds up to ' + total);
+      const period = periodRow(row.dataset.firstDay);
+      check(period && Number(period.dataset.tracked) === total, 'table: ' + row.dataset.firstDay + ' total is the period\'s tracked time');
+      for (const td of parts) {
+        const key = td.classList.contains('other') ? 'other' : td.dataset.group;
+        sums.set(key, (sums.get(key) || 0) + secondsOf(td));
+        check(td.textContent === fmt(secondsOf(td)), 'table: cell label ' + td.textContent);
+      }
+      totalSum += total;
+    }
+    const foot = table.querySelector('tfoot tr');
+    for (const td of Array.from(foot.querySelectorAll('td.cell, td.other'))) {
+      const key = td.classList.contains('other') ? 'other' : td.dataset.group;
+      check(secondsOf(td) === (sums.get(key) || 0), 'table: column ' + key + ' adds up to ' + secondsOf(td));
+      if (key !== 'other') {
+        const summary = document.querySelector('#totals tbody tr[data-group="' + key + '"]');
+        check(summary && Number(summary.dataset.seconds) === secondsOf(td), 'table: column ' + key + ' is its answer\'s total');
+      }
+    }
+    check(secondsOf(foot.querySelector('td.total')) === totalSum && totalSum === tracked, 'table: the corner is the tracked total ' + tracked);
+    check(table.querySelectorAll('thead th.name').length === foot.querySelectorAll('td.cell').length, 'table: a heading per column');
+  });
   part('safety', () => {
     // Nothing from the log ran or became an element.
     check(document.scripts.length === 1, 'one script in the page: this check');

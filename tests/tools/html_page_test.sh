@@ -161,5 +161,13 @@ grep -q 'data-resolution="week"' "$long/months.html" || fail "some months are no
 grep -q 'data-resolution="month"' "$long/years.html" || fail "26 years are not drawn by month"
 rm -f "$long/diary.log"
 
+# The same week as a table of days by answers (--table): its rows and
+# columns add up to the days' and the answers' totals.
+table_page=$out/report-table.html
+"$report" "$log" --format html -o "$table_page" --tz "$zone" --now '2026-10-25 12:00:00' \
+  --range this-week --per day --table --top 3 2>"$out/report-table.err" || fail "vek-report --table: $(cat "$out/report-table.err")"
+check_page table "$table_page" 60 Mon-Fri "Mon Tue Wed Thu Fri"
+grep -q '^ok   table: has rows' "$out/table-check-1100.dom" || fail "the table page has no table"
+
 [ $failed -eq 0 ] && echo "PASS: the pages render, and their charts, bars and labels agree with the totals"
 exit $failed

@@ -60,10 +60,11 @@ END
 
   local args=(-r all --now "2099-01-01 00:00:00")
   local view
-  for view in summary timeline day; do
+  for view in summary timeline day bill; do
     local extra=()
     [ $view = timeline ] && extra=(--timeline)
     [ $view = day ] && extra=(--per day)
+    [ $view = bill ] && extra=(--per day --table --round 15 --hours decimal)
     (cd "$VEK_DIR" && TZ=$E2E_TZ wine 'C:\vek\vek-report.exe' "${args[@]}" "${extra[@]}" -f csv \
       >"$S/report-exe-$view.csv" 2>"$S/report-exe-$view.err")
     expect_eq "vek-report.exe ($view) exits with 0" "$?" 0
@@ -81,10 +82,11 @@ END
   [[ $csv == *$'\r\nnot running,,'"$off,"$'\r\n'* ]] && pass "not running $off s after the quit marker" ||
     miss "not running: expected $off in: $csv"
 
-  for view in summary timeline day; do
+  for view in summary timeline day bill; do
     local extra=()
     [ $view = timeline ] && extra=(--timeline)
     [ $view = day ] && extra=(--per day)
+    [ $view = bill ] && extra=(--per day --table --round 15 --hours decimal)
     # The byte-order mark is vek-report.exe's default for CSV, asked for here.
     TZ=$E2E_TZ "$VEK_REPORT_NATIVE" "$LOG" "${args[@]}" "${extra[@]}" -f csv --bom >"$S/report-linux-$view.csv" \
       2>"$S/report-linux-$view.err"

@@ -1,0 +1,93 @@
+// Rounding for a bill: each answer's time per day rounded to a step (6 or 15
+// minutes, say), up or to the nearest, before anything is added up.
+//
+// What is rounded: the time of each answer (its text without regard to
+// case, whatever the report groups by) within each local day, summed over
+// the day's stretches first. A category's time is the sum of its answers'
+// rounded times; the tracked time is the sum of all of them. Unanswered,
+// not-running, away and paused time are never rounded. To the nearest, a
+// remainder of half a step or more goes up; so an answer of less than half
+// a step in a day counts nothing that day. Up, any second starts a step.
+//
+// Who calls what: a DayAnswerTally is a StretchSink after the range's clip;
+// after the pass, Rounded() gives the rounded entries, and RoundRows and
+// RoundedGroups put them in place of the tallies' answer times.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "answer_table.h"
+#include "attribution.h"
+#include "report_range.h"
+#include "tally.h"
+
+namespace DayRounding {
+
+enum class Mode { Up, Nearest };
+
+struct Rule {
+  Timestamp step = 0;  // seconds; 0: no rounding
+  Mode mode = Mode::Up;
+};
+
+Timestamp Round(Timestamp seconds, const Rule& rule);
+
+// One answer's time on one day.
+struct Entry {
+  std::int64_t day;  // local date
+  int answer;        // the tally's own number of the answer
+  int group;         // the report's group (answer or category) it belongs to
+  Timestamp seconds;
+};
+
+class DayAnswerTally : public StretchSink {
+ public:
+  DayAnswerTally(const AnswerTable& answers, ReportRange::Calendar& days)
+      : answers_(answers), days_(days), counter_(*this), splitter_(days, counter_) {}
+  void OnStretch(const Stretch& s) override {
+    if (s.kind == Stretch::Kind::Answer) splitter_.OnStretch(s);
+  }
+  // Every day's answers, by day and answer, each rounded by `rule`; entries
+  // rounded to nothing are left out.
+  std::vector<Entry> Rounded(const Rule& rule) const;
+
+ private:
+  class Counter : public StretchSink {
+   public:
+    explicit Counter(DayAnswerTally& owner) : owner_(owner) {}
+    void OnStretch(const Stretch& s) override { owner_.Count(s); }
+
+   private:
+    DayAnswerTally& owner_;
+  };
+  void Count(const Stretch& piece);
+  int AnswerOf(int spelling);
+
+  const AnswerTable& answers_;
+  ReportRange::Calendar& days_;
+  Counter counter_;
+  ReportRange::PeriodSplitter splitter_;
+  std::vector<int> answerOfSpelling_;  // -1: not looked up yet
+  std::unordered_map<std::string, int> answerOfKey_;
+  std::vector<int> groupOfAnswer_;
+  std::map<std::pair<std::int64_t, int>, Timestamp> seconds_;  // (day, answer)
+};
+
+// Puts the rounded answer times into rows sorted by their first day (the
+// period tally's): each row's tracked time, its top group and its groups
+// (`groups`, one list per row, most first) come from the entries of its days.
+void RoundRows(const std::vector<Entry>& rounded, std::vector<PeriodRow>* rows, std::vector<GroupSeconds>* groups);
+
+// The summary's groups from the rounded entries, the most first (equal
+// times by name), and their sum as `tracked`.
+std::vector<GroupTotal> RoundedGroups(const std::vector<Entry>& rounded, const AnswerTable& answers,
+                                      Timestamp* tracked);
+
+// "up to a multiple of 15 minutes" and the like, for the reports' headers.
+std::string Describe(const Rule& rule);
+
+}  // namespace DayRounding
