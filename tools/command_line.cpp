@@ -58,6 +58,8 @@ void AddViewOptions(CLI::App& app, ReportOptions* o) {
       ->type_name("H:MM");
   app.add_option("--day-starts", o->dayStarts, "the local hour a day starts at, e.g. 04:00 for night work (default 00:00)")
       ->type_name("HH:MM");
+}
+
 // The table of periods by answers, and durations for a bill.
 void AddInvoiceOptions(CLI::App& app, ReportOptions* o, CLI::Option* per) {
   CLI::Option* table =

@@ -178,6 +178,9 @@ void TargetSettings(const ReportOptions& o, const std::string& settings, ReportV
       !WorkingTime::ParseDays(days, &targets->workDays)) {
     std::fprintf(err, "vek-report: %s: WorkDays '%s' cannot be read; the targets count every day\n", settings.c_str(),
                  Shown(days).c_str());
+  }
+}
+
 // The rows of a bill: the answers' times rounded per day, in place of the
 // tallies' own, kept in `rounded` for as long as the result points at them.
 struct RoundedRows {

@@ -56,6 +56,7 @@ class ReportTableTest : public testing::Test {
     for (const std::string& a : args) {
       all.push_back(a);
       defaults.erase(a);
+      if (a == "--from" || a == "--to") defaults.erase("-r");
     }
     for (const auto& [key, value] : defaults) all.insert(all.end(), {key, value});
     std::vector<char*> argv;
@@ -64,8 +65,12 @@ class ReportTableTest : public testing::Test {
     std::FILE* err = std::fopen(errPath.c_str(), "wb");
     std::remove(dir_.File("out").c_str());
     ReportOptions options;
+    // The text as on a wide terminal, so a long log path leaves the header
+    // lines whole.
+    test_support::SetEnvironment("COLUMNS", "200");
     int status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, err, err);
     if (status < 0) status = RunReport(options, err);
+    test_support::SetEnvironment("COLUMNS", "");
     std::fclose(err);
     return {status, test_support::ReadBytes(dir_.File("out")), test_support::ReadBytes(errPath)};
   }
@@ -91,16 +96,16 @@ TEST_F(ReportTableTest, CsvOfTablesRoundingAndDecimalHours) {
             "total,2026-12-21T00:00:00+00:00,2026-12-28T00:00:00+00:00,1200,180,120,120,1620"})},
       {"up to 15 minutes, each answer per day: Code's 19 and 1 minutes are 30 and 15",
        {"--round", "15"},
-       Csv({kUp15, "kind,name,seconds,share_of_tracked", "answer,Code,2700,50.0", "answer,Mail,900,16.7",
+       Csv({kUp15, "kind,name,seconds,percent_of_tracked", "answer,Code,2700,50.0", "answer,Mail,900,16.7",
             "answer,Proj: a,900,16.7", "answer,Proj: b,900,16.7", "tracked,,5400,100.0", "unanswered,,0,",
             "not running,,88440,"})},
       {"a category is the sum of its answers' rounded times, not its own time rounded",
        {"--round", "15", "--by", "category"},
-       Csv({kUp15, "kind,name,seconds,share_of_tracked", "category,Code,2700,50.0", "category,Proj,1800,33.3",
+       Csv({kUp15, "kind,name,seconds,percent_of_tracked", "category,Code,2700,50.0", "category,Proj,1800,33.3",
             "category,Mail,900,16.7", "tracked,,5400,100.0", "unanswered,,0,", "not running,,88440,"})},
       {"to the nearest 6: half a step goes up, less than half a step in a day counts nothing",
        {"--round", "6", "--round-mode", "nearest"},
-       Csv({kNearest6, "kind,name,seconds,share_of_tracked", "answer,Code,1080,75.0", "answer,Mail,360,25.0",
+       Csv({kNearest6, "kind,name,seconds,percent_of_tracked", "answer,Code,1080,75.0", "answer,Mail,360,25.0",
             "tracked,,1440,100.0", "unanswered,,0,", "not running,,88440,"})},
       {"rounded per day: each day's row and its top answer",
        {"--per", "day", "--round", "15"},
@@ -113,7 +118,7 @@ TEST_F(ReportTableTest, CsvOfTablesRoundingAndDecimalHours) {
             "total,2026-12-21T00:00:00+00:00,2026-12-28T00:00:00+00:00,2700,1800,900,5400"})},
       {"decimal hours: the columns are hours",
        {"--hours", "decimal", "--round", "15"},
-       Csv({kUp15, "kind,name,hours,share_of_tracked", "answer,Code,0.75,50.0", "answer,Mail,0.25,16.7",
+       Csv({kUp15, "kind,name,hours,percent_of_tracked", "answer,Code,0.75,50.0", "answer,Mail,0.25,16.7",
             "answer,Proj: a,0.25,16.7", "answer,Proj: b,0.25,16.7", "tracked,,1.50,100.0", "unanswered,,0.00,",
             "not running,,24.57,"})},
       {"decimal hours per day, unrounded: 26 minutes are 0.43 hours",
