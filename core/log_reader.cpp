@@ -80,6 +80,7 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
   parsed->length = length;
   parsed->kind = LogRecord::ParseLineView(text, length, &view);
   parsed->local = 0;
+  parsed->answerKey = -1;
   parsed->answerOffset = 0;
   parsed->answerLength = 0;
   parsed->weekdayAgrees = true;
@@ -121,14 +122,25 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
 }  // namespace
 
 int LogScan::Spelling(const char* answer, int length) {
-  if (lastSpelling_ >= 0 && lastRaw_.size() == static_cast<std::size_t>(length) &&
-      SameBytes(lastRaw_.data(), answer, static_cast<std::size_t>(length))) {
-    answers_.CountAgain(lastSpelling_);
-    return lastSpelling_;
+  if (lastSpelling_ >= 0) {
+    const std::string& last = answers_.Raw(lastSpelling_);
+    if (last.size() == static_cast<std::size_t>(length) && SameBytes(last.data(), answer, last.size())) {
+      answers_.CountAgain(lastSpelling_);
+      return lastSpelling_;
+    }
   }
-  lastRaw_.assign(answer, static_cast<std::size_t>(length));
-  lastSpelling_ = answers_.Intern(lastRaw_);
+  lastSpelling_ = answers_.Intern(std::string_view(answer, static_cast<std::size_t>(length)));
   return lastSpelling_;
+}
+
+int LogScan::KeyedSpelling(const ParsedLine& line) {
+  int& spelling = keyed_[line.answerKey];
+  if (spelling < 0) {
+    spelling = answers_.Intern(std::string_view(line.text + line.answerOffset, line.answerLength));
+  } else {
+    answers_.CountAgain(spelling);
+  }
+  return spelling;
 }
 
 void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
@@ -212,7 +224,9 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
     pending_ = {true, line.kind, line.local, number};
     return;
   }
-  Emit(Record::Kind::Answer, line.local, Spelling(line.text + line.answerOffset, line.answerLength), number);
+  int spelling = line.answerKey >= 0 && keyed_ != nullptr ? KeyedSpelling(line)
+                                                          : Spelling(line.text + line.answerOffset, line.answerLength);
+  Emit(Record::Kind::Answer, line.local, spelling, number);
 }
 
 void LogScan::Finish() {

@@ -134,6 +134,9 @@ struct ParsedLine {
   const char* text;     // the line, in the caller's buffer
   std::int64_t local;   // Answer and the markers: the stamp's local seconds
   std::int32_t length;
+  // Answer: the answer's key in the table of distinct answers its parser
+  // keeps (the parallel pass's); -1 where there is none (LineParser's own).
+  std::int32_t answerKey;
   LogRecord::Kind kind;
   std::uint8_t answerOffset;  // Answer: the answer's place in the line
   std::uint8_t answerLength;
@@ -165,6 +168,10 @@ class LogScan : public LineSink {
   }
   // Lines parsed elsewhere, handed over in the log's order.
   void Take(const ParsedLine& line, std::int64_t number);
+  // For the lines handed over next: the spelling of each answerKey, -1
+  // where it is not looked up yet (the scan fills it in). So the table is
+  // asked once per distinct answer of a run of lines, not once per record.
+  void UseKeyedSpellings(int* spellings) { keyed_ = spellings; }
   // After the last line: hands over a marker still waiting for its empty
   // line.
   void Finish();
@@ -199,9 +206,10 @@ class LogScan : public LineSink {
   Problems& problems_;
   RecordSink& sink_;
   // Consecutive records mostly hold the same answer: its spelling is kept.
-  std::string lastRaw_;
   int lastSpelling_ = -1;
+  int* keyed_ = nullptr;
   int Spelling(const char* answer, int length);
+  int KeyedSpelling(const ParsedLine& line);
 
   LineParser parser_;
   Pending pending_;

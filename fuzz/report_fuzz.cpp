@@ -147,6 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(scan2.records() == scan.records() && problems2.Count() == problems.Count());
     Require(all2.total == all.total && all2.first == all.first && all2.last == all.last);
     Require(all2.overlaps == all.overlaps);
+    // The answers of each block are keyed on its own thread: the table
+    // must still hold the spellings in the order first seen, each counted
+    // as often (the group names go by the counts).
+    Require(answers2.SpellingCount() == answers.SpellingCount());
+    for (int i = 0; i < answers.SpellingCount(); ++i) {
+      Require(answers2.Raw(i) == answers.Raw(i) && answers2.GroupOf(i) == answers.GroupOf(i));
+    }
+    for (int g = 0; g < answers.GroupCount(); ++g) Require(answers2.GroupName(g) == answers.GroupName(g));
   }
 
   Require(scan.records() <= read.lines);
