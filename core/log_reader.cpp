@@ -80,6 +80,7 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
   parsed->length = length;
   parsed->kind = LogRecord::ParseLineView(text, length, &view);
   parsed->local = 0;
+  parsed->instant = kNoInstant;
   parsed->answerKey = -1;
   parsed->answerOffset = 0;
   parsed->answerLength = 0;
@@ -143,8 +144,8 @@ int LogScan::KeyedSpelling(const ParsedLine& line) {
   return spelling;
 }
 
-void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line) {
-  Timestamp at = clock_.ToInstant(local, last_);
+void LogScan::Emit(Record::Kind kind, std::int64_t local, Timestamp instant, int spelling, std::int64_t line) {
+  Timestamp at = instant != kNoInstant ? instant : clock_.ToInstant(local, last_);
   if (at > now_) {
     // Up to an hour after now it is a record VEK is appending while the
     // report reads, or one after the --now asked for: it tells nothing
@@ -176,13 +177,14 @@ void LogScan::EmitPending(bool asMarker) {
   pending_.waiting = false;
   if (!asMarker) {
     const char* text = LogRecord::MarkerText(pending_.kind);
-    Emit(Record::Kind::Answer, pending_.local, Spelling(text, static_cast<int>(std::strlen(text))), pending_.line);
+    Emit(Record::Kind::Answer, pending_.local, pending_.instant, Spelling(text, static_cast<int>(std::strlen(text))),
+         pending_.line);
     return;
   }
   Record::Kind kind = pending_.kind == LogRecord::Kind::AwayMarker     ? Record::Kind::AwayMarker
                       : pending_.kind == LogRecord::Kind::PausedMarker ? Record::Kind::PausedMarker
                                                                        : Record::Kind::QuitMarker;
-  Emit(kind, pending_.local, -1, pending_.line);
+  Emit(kind, pending_.local, pending_.instant, -1, pending_.line);
 }
 
 void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
@@ -221,12 +223,12 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
   }
   if (!line.weekdayAgrees || line.returnInAnswer) ReportOddRecord(line, number);
   if (line.kind != LogRecord::Kind::Answer) {
-    pending_ = {true, line.kind, line.local, number};
+    pending_ = {true, line.kind, line.local, line.instant, number};
     return;
   }
   int spelling = line.answerKey >= 0 && keyed_ != nullptr ? KeyedSpelling(line)
                                                           : Spelling(line.text + line.answerOffset, line.answerLength);
-  Emit(Record::Kind::Answer, line.local, spelling, number);
+  Emit(Record::Kind::Answer, line.local, line.instant, spelling, number);
 }
 
 void LogScan::Finish() {

@@ -130,9 +130,15 @@ class Problems {
 // A line parsed as far as it can be without the lines before it: the
 // record's kind, its stamp as local seconds, where its answer is. Made by a
 // LineParser on any thread; LogScan::Take does the rest, in order.
+constexpr Timestamp kNoInstant = INT64_MIN;
+
 struct ParsedLine {
   const char* text;     // the line, in the caller's buffer
   std::int64_t local;   // Answer and the markers: the stamp's local seconds
+  // The stamp's real moment where the parser found it the only reading of
+  // the local time (not in a repeated hour); else kNoInstant, and the
+  // scan reads it by the record before (LineParser's own never finds it).
+  Timestamp instant;
   std::int32_t length;
   // Answer: the answer's key in the table of distinct answers its parser
   // keeps (the parallel pass's); -1 where there is none (LineParser's own).
@@ -192,10 +198,11 @@ class LogScan : public LineSink {
     bool waiting = false;
     LogRecord::Kind kind = LogRecord::Kind::QuitMarker;
     std::int64_t local;
+    Timestamp instant;
     std::int64_t line;
   };
 
-  void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line);
+  void Emit(Record::Kind kind, std::int64_t local, Timestamp instant, int spelling, std::int64_t line);
   // The notices of a line; rare, so out of the way of every line's path.
   void ReportNotARecord(const ParsedLine& line, std::int64_t number);
   void ReportOddRecord(const ParsedLine& line, std::int64_t number);

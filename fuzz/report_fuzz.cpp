@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::FILE* file = fmemopen(log.empty() ? nullptr : &log[0], log.size(), "rb");
   if (file == nullptr) return 0;
-  ReadOutcome read = parallel ? ScanLog(file, scan, 2, block) : ReadLines(file, scan, block);
+  // As the report does, the workers reading the stamps' moments in the zone.
+  ReadOutcome read = parallel ? ScanLog(file, scan, *zone, 2, block) : ReadLines(file, scan, block);
   std::fclose(file);
   scan.Finish();
   attribution.Finish();

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kMostWorkers = 4;
+constexpr int kMostWorkers = 5;
 
 // The distinct answers of one block, found by the worker that parses it:
 // each answer line gets its key here, and the ordered part asks the answer
@@ -43,20 +45,14 @@ class BlockAnswers {
     for (const Entry& e : entries_) slots_[e.slot] = -1;
     entries_.clear();
   }
-  // The spelling of each key, -1 each until the ordered part looks it up.
-  int* Spellings() {
-    spellings_.assign(entries_.size(), -1);
-    return spellings_.data();
+  int Count() const { return static_cast<int>(entries_.size()); }
+  std::string_view Text(int key) const {
+    const Entry& e = entries_[static_cast<std::size_t>(key)];
+    return {e.text, static_cast<std::size_t>(e.length)};
   }
-
- private:
-  static constexpr std::size_t kFirstSlots = 1024;
-  struct Entry {
-    const char* text;
-    int length;
-    std::uint32_t hash;
-    std::size_t slot;
-  };
+  std::uint32_t HashOf(int key) const { return entries_[static_cast<std::size_t>(key)].hash; }
+  // The spelling of each key, -1 where the ordered part has to look it up.
+  std::vector<int>& spellings() { return spellings_; }
 
   // Eight bytes at a time, multiplied and folded: answers are short, and
   // only their equality matters.
@@ -76,6 +72,16 @@ class BlockAnswers {
     h = (h ^ rest) * 0xC4CEB9FE1A85EC53u;
     return static_cast<std::uint32_t>(h ^ (h >> 29));
   }
+
+ private:
+  static constexpr std::size_t kFirstSlots = 1024;
+  struct Entry {
+    const char* text;
+    int length;
+    std::uint32_t hash;
+    std::size_t slot;
+  };
+
   void Grow() {
     slots_.assign(slots_.size() * 2, -1);
     std::size_t mask = slots_.size() - 1;
@@ -91,6 +97,46 @@ class BlockAnswers {
   std::vector<int> slots_;  // keys by hash, -1 where free; a power of two, at most half full
   std::vector<Entry> entries_;
   std::vector<int> spellings_;
+};
+
+// The spellings the answer table already holds, found by the hash a worker
+// made of their bytes: the calling thread asks the table (which hashes
+// again) only for an answer it has not seen in a block before.
+class KnownAnswers {
+ public:
+  KnownAnswers() : slots_(1024, -1) {}
+  int Find(std::uint32_t hash, std::string_view text) const {
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; slots_[i] >= 0; i = (i + 1) & mask) {
+      const Entry& e = entries_[static_cast<std::size_t>(slots_[i])];
+      if (e.hash == hash && e.text == text) return e.spelling;
+    }
+    return -1;
+  }
+  // Once per spelling, after Find did not find it.
+  void Add(std::uint32_t hash, std::string_view text, int spelling) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) {
+      slots_.assign(slots_.size() * 2, -1);
+      for (std::size_t k = 0; k < entries_.size(); ++k) Place(entries_[k].hash, static_cast<int>(k));
+    }
+    entries_.push_back({hash, std::string(text), spelling});
+    Place(hash, static_cast<int>(entries_.size() - 1));
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t hash;
+    std::string text;
+    int spelling;
+  };
+  void Place(std::uint32_t hash, int index) {
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i] >= 0) i = (i + 1) & mask;
+    slots_[i] = index;
+  }
+  std::vector<int> slots_;  // entries by hash, -1 where free; at most half full
+  std::vector<Entry> entries_;
 };
 
 // A cache line each: a worker writes its block's line list for every line
@@ -122,8 +168,8 @@ const char* LastNewline(const char* begin, std::size_t size) {
 // with what it held before; a ring of a few blocks keeps memory small.
 class Pipeline {
  public:
-  Pipeline(std::FILE* file, LogScan& scan, int workers, std::size_t block)
-      : file_(file), scan_(scan), blockSize_(block), blocks_(static_cast<std::size_t>(workers) + 2) {
+  Pipeline(std::FILE* file, LogScan& scan, const TimeZone::Zone* zone, int workers, std::size_t block)
+      : file_(file), scan_(scan), zone_(zone), blockSize_(block), blocks_(static_cast<std::size_t>(workers) + 2) {
     for (Block& b : blocks_) b.bytes.reset(new char[block + kLongestLine]);
   }
 
@@ -202,16 +248,32 @@ class Pipeline {
     }
   }
 
-  static void ParseBlock(Block& b, LineParser& parser) {
+  static void ParseBlock(Block& b, LineParser& parser, TimeZone::LocalClock* clock) {
     b.lines.clear();
     b.answers.Clear();
     const char* data = b.bytes.get();
+    std::size_t last = SIZE_MAX;  // the last answer line
     auto parse = [&](const char* line, int length) {
       b.lines.emplace_back();
       ParsedLine& parsed = b.lines.back();
       parser.Parse(line, length, &parsed);
+      if (clock != nullptr && (parsed.kind == LogRecord::Kind::Answer || LogRecord::IsMarker(parsed.kind))) {
+        // The earliest reading and the latest are one: no record before
+        // can choose another.
+        Timestamp earliest = clock->ToInstant(parsed.local, INT64_MIN);
+        if (clock->ToInstant(parsed.local, INT64_MAX) == earliest) parsed.instant = earliest;
+      }
       if (parsed.kind == LogRecord::Kind::Answer) {
-        parsed.answerKey = b.answers.Key(line + parsed.answerOffset, parsed.answerLength);
+        // Many logs hold runs of one answer: the line before's key, unhashed.
+        const char* answer = line + parsed.answerOffset;
+        const ParsedLine* before = last != SIZE_MAX ? &b.lines[last] : nullptr;
+        if (before != nullptr && before->answerLength == parsed.answerLength &&
+            std::memcmp(before->text + before->answerOffset, answer, parsed.answerLength) == 0) {
+          parsed.answerKey = before->answerKey;
+        } else {
+          parsed.answerKey = b.answers.Key(answer, parsed.answerLength);
+        }
+        last = b.lines.size() - 1;
       }
     };
     if (b.cut) {
@@ -230,6 +292,8 @@ class Pipeline {
   // A worker: the next block from the file, parsed.
   void Work() {
     LineParser parser;
+    std::unique_ptr<TimeZone::LocalClock> clock;  // each worker its own: a clock keeps its window
+    if (zone_ != nullptr) clock.reset(new TimeZone::LocalClock(*zone_));
     for (;;) {
       Block* b;
       {
@@ -247,7 +311,7 @@ class Pipeline {
           return;
         }
       }
-      ParseBlock(*b, parser);
+      ParseBlock(*b, parser, clock.get());
       Set(*b, Block::State::Parsed);
     }
   }
@@ -256,6 +320,7 @@ class Pipeline {
   // number of lines.
   std::int64_t Consume() {
     LineParser own;  // for the first line, should it start with a byte-order mark
+    std::vector<bool> known;  // of each key of the block: its spelling found in known_
     std::int64_t number = 0;
     for (std::size_t sequence = 0;; ++sequence) {
       Block& b = At(sequence);
@@ -264,7 +329,17 @@ class Pipeline {
         b.changed.wait(lock, [&] { return b.state == Block::State::Parsed || b.state == Block::State::End; });
         if (b.state == Block::State::End) break;
       }
-      scan_.UseKeyedSpellings(b.answers.Spellings());
+      // The keys whose spelling is known already; the rest are looked up
+      // by the scan where they first occur, so new spellings are made in
+      // the log's order.
+      std::vector<int>& spellings = b.answers.spellings();
+      spellings.resize(static_cast<std::size_t>(b.answers.Count()));
+      known.assign(spellings.size(), false);
+      for (int key = 0; key < b.answers.Count(); ++key) {
+        spellings[key] = known_.Find(b.answers.HashOf(key), b.answers.Text(key));
+        known[key] = spellings[key] >= 0;
+      }
+      scan_.UseKeyedSpellings(spellings.data());
       for (const ParsedLine& line : b.lines) {
         ++number;
         int mark = number == 1 ? LogRecord::ByteOrderMarkLength(line.text, line.length) : 0;
@@ -277,6 +352,9 @@ class Pipeline {
         }
       }
       scan_.UseKeyedSpellings(nullptr);
+      for (int key = 0; key < b.answers.Count(); ++key) {
+        if (!known[key] && spellings[key] >= 0) known_.Add(b.answers.HashOf(key), b.answers.Text(key), spellings[key]);
+      }
       Set(b, Block::State::Free);
     }
     return number;
@@ -284,8 +362,10 @@ class Pipeline {
 
   std::FILE* file_;
   LogScan& scan_;
+  const TimeZone::Zone* zone_;
   std::size_t blockSize_;
   std::vector<Block> blocks_;
+  KnownAnswers known_;  // the calling thread's
   // The file and what goes with it: the next block's number, the unfinished
   // line, the end.
   std::mutex readMutex_;
@@ -299,13 +379,25 @@ class Pipeline {
 
 }  // namespace
 
-ReadOutcome ScanLog(std::FILE* file, LogScan& scan, int workers, std::size_t block) {
+namespace {
+
+ReadOutcome Scan(std::FILE* file, LogScan& scan, const TimeZone::Zone* zone, int workers, std::size_t block) {
   if (workers <= 0) {
     unsigned cores = std::thread::hardware_concurrency();
     workers = cores > 1 ? static_cast<int>(cores) - 1 : 0;  // the ordered part takes one
     if (workers > kMostWorkers) workers = kMostWorkers;
   }
   if (workers == 0) return ReadLines(file, scan, block);
-  Pipeline pipeline(file, scan, workers, block);
+  Pipeline pipeline(file, scan, zone, workers, block);
   return pipeline.Run(workers);
+}
+
+}  // namespace
+
+ReadOutcome ScanLog(std::FILE* file, LogScan& scan, int workers, std::size_t block) {
+  return Scan(file, scan, nullptr, workers, block);
+}
+
+ReadOutcome ScanLog(std::FILE* file, LogScan& scan, const TimeZone::Zone& zone, int workers, std::size_t block) {
+  return Scan(file, scan, &zone, workers, block);
 }

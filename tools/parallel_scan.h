@@ -14,9 +14,18 @@
 #include <cstdio>
 
 #include "log_reader.h"
+#include "time_zone.h"
 
-// `workers` 0: as many as the machine has cores to spare (at most four; the
+// Bytes per block; each of the few in flight is held with its parsed lines,
+// so a larger block costs memory (at 256 KB the report peaks near 8 MB).
+constexpr std::size_t kScanBlock = std::size_t{1} << 18;
+
+// `workers` 0: as many as the machine has cores to spare (at most five; the
 // ordered part is then the slower one); with no core to spare the scan runs
-// on the calling thread alone. `block`: bytes per block (larger blocks cost
-// memory: each is held with its parsed lines).
-ReadOutcome ScanLog(std::FILE* file, LogScan& scan, int workers = 0, std::size_t block = std::size_t{1} << 18);
+// on the calling thread alone.
+ReadOutcome ScanLog(std::FILE* file, LogScan& scan, int workers = 0, std::size_t block = kScanBlock);
+// The same, the workers also reading each stamp's real moment in `zone` (the
+// one of the scan's clock) where it has only one: the ordered part then
+// reads only the stamps of a repeated hour.
+ReadOutcome ScanLog(std::FILE* file, LogScan& scan, const TimeZone::Zone& zone, int workers = 0,
+                    std::size_t block = kScanBlock);

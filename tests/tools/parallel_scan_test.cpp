@@ -23,7 +23,11 @@ std::string Scan(const std::string& path, int workers, std::size_t block) {
   RecordTrace trace(answers);
   LogScan scan(clock, answers, problems, trace);
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  ReadOutcome outcome = workers < 0 ? ReadLines(file, scan, block) : ScanLog(file, scan, workers, block);
+  // Odd numbers of workers without the zone, even ones with it (the
+  // workers then read the stamps' moments, as the report has them do).
+  ReadOutcome outcome = workers < 0       ? ReadLines(file, scan, block)
+                        : workers % 2 == 1 ? ScanLog(file, scan, workers, block)
+                                           : ScanLog(file, scan, *zone, workers, block);
   std::fclose(file);
   scan.Finish();
   std::string shown = problems.Count() > 0 ? std::to_string(problems.Count()) + " problems\n" : "";
@@ -83,9 +87,14 @@ TEST(ParallelScanTest, GivesWhatThePlainScanGives) {
 // often as logged, wherever the blocks' bounds cut the records, with more
 // distinct answers in a block than its first table has room for, with a
 // marker's text typed as an answer (looked up only at the line after it),
-// and with a last line that has no line end.
+// with stamps in a repeated hour, and with a last line that has no line end.
 TEST(ParallelScanTest, AnswersOfEachBlockGiveThePlainScansSpellings) {
+  // The repeated autumn hour (the zone is Berlin's), where a stamp's moment
+  // goes by the record before: 02:10 after 02:50 is the second 02:10.
   std::string log;
+  for (const char* at : {"01:55", "02:10", "02:50", "02:10", "02:30", "02:20", "03:05"}) {
+    log += std::string("Sun Oct 25 ") + at + ":00 2026\tHerbst\r\n";
+  }
   for (int i = 0; i < 6000; ++i) {
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "Wed Dec 23 %02d:%02d:%02d 2026\t", i / 3600 % 24, i / 60 % 60, i % 60);
