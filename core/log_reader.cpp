@@ -84,6 +84,8 @@ void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {
   parsed->length = length;
   parsed->kind = LogRecord::ParseLineView(text, length, &view);
   parsed->local = 0;
+  parsed->instant = kNoInstant;
+  parsed->answerKey = -1;
   parsed->answerOffset = 0;
   parsed->answerLength = 0;
   parsed->weekdayAgrees = true;
@@ -125,19 +127,30 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
 }  // namespace
 
 int LogScan::Spelling(const char* answer, int length) {
-  if (lastSpelling_ >= 0 && lastRaw_.size() == static_cast<std::size_t>(length) &&
-      SameBytes(lastRaw_.data(), answer, static_cast<std::size_t>(length))) {
-    answers_.CountAgain(lastSpelling_);
-    return lastSpelling_;
+  if (lastSpelling_ >= 0) {
+    const std::string& last = answers_.Raw(lastSpelling_);
+    if (last.size() == static_cast<std::size_t>(length) && SameBytes(last.data(), answer, last.size())) {
+      answers_.CountAgain(lastSpelling_);
+      return lastSpelling_;
+    }
   }
-  lastRaw_.assign(answer, static_cast<std::size_t>(length));
-  lastSpelling_ = answers_.Intern(lastRaw_);
+  lastSpelling_ = answers_.Intern(std::string_view(answer, static_cast<std::size_t>(length)));
   return lastSpelling_;
 }
 
-void LogScan::Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line, const char* text,
-                   int length) {
-  Timestamp at = clock_.ToInstant(local, last_);
+int LogScan::KeyedSpelling(const ParsedLine& line) {
+  int& spelling = keyed_[line.answerKey];
+  if (spelling < 0) {
+    spelling = answers_.Intern(std::string_view(line.text + line.answerOffset, line.answerLength));
+  } else {
+    answers_.CountAgain(spelling);
+  }
+  return spelling;
+}
+
+void LogScan::Emit(Record::Kind kind, std::int64_t local, Timestamp instant, int spelling, std::int64_t line,
+                   const char* text, int length) {
+  Timestamp at = instant != kNoInstant ? instant : clock_.ToInstant(local, last_);
   if (at > now_) {
     // Up to an hour after now it is a record VEK is appending while the
     // report reads, or one after the --now asked for: it tells nothing
@@ -173,15 +186,16 @@ void LogScan::EmitPending(bool asMarker) {
   pending_.waiting = false;
   if (!asMarker) {
     const char* text = LogRecord::MarkerText(pending_.kind);
-    Emit(Record::Kind::Answer, pending_.local, Spelling(text, static_cast<int>(std::strlen(text))), pending_.line,
-         pending_.text.data(), static_cast<int>(pending_.text.size()));
+    Emit(Record::Kind::Answer, pending_.local, pending_.instant, Spelling(text, static_cast<int>(std::strlen(text))),
+         pending_.line, pending_.text.data(), static_cast<int>(pending_.text.size()));
     return;
   }
   Record::Kind kind = pending_.kind == LogRecord::Kind::AwayMarker     ? Record::Kind::AwayMarker
                       : pending_.kind == LogRecord::Kind::PausedMarker ? Record::Kind::PausedMarker
                       : pending_.kind == LogRecord::Kind::BackMarker   ? Record::Kind::BackMarker
                                                                        : Record::Kind::QuitMarker;
-  Emit(kind, pending_.local, -1, pending_.line, pending_.text.data(), static_cast<int>(pending_.text.size()));
+  Emit(kind, pending_.local, pending_.instant, -1, pending_.line, pending_.text.data(),
+       static_cast<int>(pending_.text.size()));
 }
 
 void LogScan::ReportNotARecord(const ParsedLine& line, std::int64_t number) {
@@ -231,12 +245,14 @@ void LogScan::Take(const ParsedLine& line, std::int64_t number) {
     pending_.waiting = true;
     pending_.kind = line.kind;
     pending_.local = line.local;
+    pending_.instant = line.instant;
     pending_.line = number;
     pending_.text.assign(line.text, static_cast<std::size_t>(line.length));
     return;
   }
-  Emit(Record::Kind::Answer, line.local, Spelling(line.text + line.answerOffset, line.answerLength), number, line.text,
-       line.length);
+  int spelling = line.answerKey >= 0 && keyed_ != nullptr ? KeyedSpelling(line)
+                                                          : Spelling(line.text + line.answerOffset, line.answerLength);
+  Emit(Record::Kind::Answer, line.local, line.instant, spelling, number, line.text, line.length);
 }
 
 void LogScan::Finish() {

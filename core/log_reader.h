@@ -139,10 +139,19 @@ class Problems {
 // A line parsed as far as it can be without the lines before it: the
 // record's kind, its stamp as local seconds, where its answer is. Made by a
 // LineParser on any thread; LogScan::Take does the rest, in order.
+constexpr Timestamp kNoInstant = INT64_MIN;
+
 struct ParsedLine {
   const char* text;     // the line, in the caller's buffer
   std::int64_t local;   // Answer and the markers: the stamp's local seconds
+  // The stamp's real moment where the parser found it the only reading of
+  // the local time (not in a repeated hour); else kNoInstant, and the
+  // scan reads it by the record before (LineParser's own never finds it).
+  Timestamp instant;
   std::int32_t length;
+  // Answer: the answer's key in the table of distinct answers its parser
+  // keeps (the parallel pass's); -1 where there is none (LineParser's own).
+  std::int32_t answerKey;
   LogRecord::Kind kind;
   std::uint8_t answerOffset;  // Answer: the answer's place in the line
   std::uint8_t answerLength;
@@ -174,6 +183,10 @@ class LogScan : public LineSink {
   }
   // Lines parsed elsewhere, handed over in the log's order.
   void Take(const ParsedLine& line, std::int64_t number);
+  // For the lines handed over next: the spelling of each answerKey, -1
+  // where it is not looked up yet (the scan fills it in). So the table is
+  // asked once per distinct answer of a run of lines, not once per record.
+  void UseKeyedSpellings(int* spellings) { keyed_ = spellings; }
   // After the last line: hands over a marker still waiting for its empty
   // line.
   void Finish();
@@ -194,12 +207,14 @@ class LogScan : public LineSink {
     bool waiting = false;
     LogRecord::Kind kind = LogRecord::Kind::QuitMarker;
     std::int64_t local;
+    Timestamp instant;
     std::int64_t line;
     std::string text;  // the marker's line, for a notice about its stamp
   };
 
   // `text`: the record's line, kept only by a notice about its stamp.
-  void Emit(Record::Kind kind, std::int64_t local, int spelling, std::int64_t line, const char* text, int length);
+  void Emit(Record::Kind kind, std::int64_t local, Timestamp instant, int spelling, std::int64_t line, const char* text,
+            int length);
   // The notices of a line; rare, so out of the way of every line's path.
   void ReportNotARecord(const ParsedLine& line, std::int64_t number);
   void ReportOddRecord(const ParsedLine& line, std::int64_t number);
@@ -210,9 +225,10 @@ class LogScan : public LineSink {
   Problems& problems_;
   RecordSink& sink_;
   // Consecutive records mostly hold the same answer: its spelling is kept.
-  std::string lastRaw_;
   int lastSpelling_ = -1;
+  int* keyed_ = nullptr;
   int Spelling(const char* answer, int length);
+  int KeyedSpelling(const ParsedLine& line);
 
   LineParser parser_;
   Pending pending_;

@@ -227,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::FILE* file = fmemopen(log.empty() ? nullptr : &log[0], log.size(), "rb");
   if (file == nullptr) return 0;
-  ReadOutcome read = parallel ? ScanLog(file, scan, 2, block) : ReadLines(file, scan, block);
+  // As the report does, the workers reading the stamps' moments in the zone.
+  ReadOutcome read = parallel ? ScanLog(file, scan, *zone, 2, block) : ReadLines(file, scan, block);
   std::fclose(file);
   scan.Finish();
   attribution.Finish();
@@ -252,6 +253,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(all2.total == all.total && all2.first == all.first && all2.last == all.last);
     Require(all2.overlaps == all.overlaps);
     Require(static_cast<std::int64_t>(problems2.shown().size()) == problems2.Count());
+    // The answers of each block are keyed on its own thread: the table
+    // must still hold the spellings in the order first seen, each counted
+    // as often (the group names go by the counts).
+    Require(answers2.SpellingCount() == answers.SpellingCount());
+    for (int i = 0; i < answers.SpellingCount(); ++i) {
+      Require(answers2.Raw(i) == answers.Raw(i) && answers2.GroupOf(i) == answers.GroupOf(i));
+    }
+    for (int g = 0; g < answers.GroupCount(); ++g) Require(answers2.GroupName(g) == answers.GroupName(g));
   }
 
   // Every problem line shown can be told: a reason, its text made valid

@@ -397,7 +397,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   LogScan scan(clock, answers, problems, attribution);
   scan.LeaveOutAfter(now);
 
-  ReadOutcome read = ScanLog(file, scan);
+  ReadOutcome read = ScanLog(file, scan, *zone);
   scan.Finish();
   attribution.Finish();
   filtered.Finish();

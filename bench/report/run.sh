@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# vek-report on a diary of many years: builds a log of about 2.5 million
-# records (100 MB, 200 distinct answers, a minute apart on working days
-# since 2012) and times the summary over all of it beside `wc -l` and `cat`
-# of the same file, best of five runs from a warm page cache, with the peak
-# memory of each (GNU time). Goals: the summary within 3x `wc -l`, under
-# 10 MB. Not part of the tests.
+# vek-report on diaries of many years, of two shapes, each of about 2.5
+# million records:
+#   steady: make_log.py, 100 MB, 200 distinct answers, a minute apart on
+#           working days since 2012, the answer changing every twenty records;
+#   busy:   make_busy_log.py, 130 MB over 26 years, every day, the answer
+#           changing at almost every record, 400 answers in Windows-1252 and
+#           UTF-8, most with a category, empty ones, a quit marker each night.
+# For each: `wc -l` and `cat` of the file, the summary and the other views,
+# best elapsed time of five runs from a warm page cache, the peak memory of
+# each (GNU time), and each time against `wc -l`. Goals: the summary within
+# 3x `wc -l` and under 10 MB on both. Not part of the tests.
 #
 #   bench/report/run.sh [VEK-REPORT]     (default: build/native/tools/vek-report)
-#   VEK_BENCH_DIR=folder for the log (default /tmp/vek-report-bench)
+#   VEK_BENCH_DIR=folder for the logs (default /tmp/vek-report-bench)
+#   VEK_BENCH_LOGS="steady busy" (the default: both)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 report=${1:-$here/../../build/native/tools/vek-report}
@@ -15,17 +21,13 @@ report=${1:-$here/../../build/native/tools/vek-report}
 [ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time, Debian package time)" >&2; exit 2; }
 work=${VEK_BENCH_DIR:-/tmp/vek-report-bench}
 mkdir -p "$work"
-log=$work/bench.log
-if [ ! -s "$log" ]; then
-  echo "writing $log ..."
-  python3 "$here/make_log.py" "$log"
-fi
-cat "$log" >/dev/null  # into the page cache
 zone='CET-1CEST,M3.5.0,M10.5.0/3'
-# The diary runs into 2031: "now" after its end, so every record counts.
+# Both diaries end before 2032: every record counts.
 now=(--now "2032-01-01 00:00:00")
+echo "$(nproc) cores, $(uptime | sed 's/.*load/load/')"
 
-# Best elapsed milliseconds of five runs, and the peak memory in KB.
+# Best elapsed milliseconds of five runs, the peak memory in KB, and the
+# time against `wc -l`.
 measure() {  # NAME COMMAND...
   local name=$1 best=999999999 t0 t1 ms rss
   shift
@@ -37,20 +39,41 @@ measure() {  # NAME COMMAND...
     ((ms < best)) && best=$ms
   done
   rss=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1)
-  printf '%-28s %8d ms %8d KB\n' "$name" "$best" "$rss"
-  eval "ms_${name//[^a-z]/_}=$best"
+  [ "$name" = "wc -l" ] && wc_ms=$best
+  awk -v n="$name" -v b="$best" -v r="$rss" -v w="$wc_ms" \
+    'BEGIN { printf "%-30s %6d ms %6.1fx %7d KB\n", n, b, b / (w > 0 ? w : 1), r }'
+  [ "$name" = "summary" ] && summary_ms=$best
+  return 0
 }
 
-printf '%s: %s bytes, %s lines\n\n' "$log" "$(stat -c %s "$log")" "$(wc -l <"$log")"
-printf '%-28s %11s %11s\n' "" "time" "peak memory"
-measure "wc -l" wc -l "$log"
-measure "cat" cat "$log"
-measure "summary" "$report" "$log" "${now[@]}" -r all --tz "$zone"
-measure "summary by category" "$report" "$log" "${now[@]}" -r all --tz "$zone" --by category
-measure "per month, csv" "$report" "$log" "${now[@]}" -r all --tz "$zone" --per month -f csv
-measure "per day, json" "$report" "$log" "${now[@]}" -r all --tz "$zone" --per day -f json
-measure "summary, zone database" "$report" "$log" "${now[@]}" -r all --tz Europe/Berlin
-# Four years of the diary after this now: half a million problem lines.
-measure "summary, now in 2027" "$report" "$log" --now "2027-01-01 00:00:00" -r all --tz "$zone"
-echo
-awk -v s="$ms_summary" -v w="$ms_wc__l" 'BEGIN { printf "summary / wc -l: %.1fx (goal: 3x or less)\n", s / (w > 0 ? w : 1) }'
+for shape in ${VEK_BENCH_LOGS:-steady busy}; do
+  log=$work/$shape.log
+  maker=$here/make_log.py
+  [ "$shape" = busy ] && maker=$here/make_busy_log.py
+  if [ ! -s "$log" ]; then
+    echo "writing $log ..."
+    python3 "$maker" "$log"
+  fi
+  cat "$log" >/dev/null  # into the page cache
+  wc_ms=0
+  printf '\n%s: %s bytes, %s lines\n' "$log" "$(stat -c %s "$log")" "$(wc -l <"$log")"
+  printf '%-30s %9s %7s %10s\n' "" "time" "/ wc -l" "peak mem"
+  all=("$report" "$log" "${now[@]}" -r all --tz "$zone")
+  measure "wc -l" wc -l "$log"
+  measure "cat" cat "$log"
+  measure "summary" "${all[@]}"
+  measure "summary by category" "${all[@]}" --by category
+  measure "per day" "${all[@]}" --per day
+  measure "per week by category" "${all[@]}" --per week --by category
+  measure "per month, csv" "${all[@]}" --per month -f csv
+  measure "summary, csv" "${all[@]}" -f csv
+  measure "summary, json" "${all[@]}" -f json
+  measure "per day, json" "${all[@]}" --per day -f json
+  measure "timeline" "${all[@]}" --timeline
+  measure "html" "${all[@]}" -f html
+  measure "summary, zone database" "$report" "$log" "${now[@]}" -r all --tz Europe/Berlin
+  # Years of the diary after this now: hundreds of thousands of problem lines.
+  measure "summary, now in 2024" "$report" "$log" --now "2024-01-01 00:00:00" -r all --tz "$zone"
+  awk -v s="$summary_ms" -v w="$wc_ms" -v n="$shape" \
+    'BEGIN { printf "%s: summary / wc -l: %.1fx (goal: 3x or less)\n", n, s / (w > 0 ? w : 1) }'
+done
