@@ -9,11 +9,15 @@
 //  - Linux: $XDG_CONFIG_HOME/vek/vek.ini (default ~/.config), its "LogFile"
 //    if set, else $XDG_DATA_HOME/vek/vek.log (default ~/.local/share); an
 //    empty or relative XDG value is ignored.
+// The settings file may name the logs of other machines besides (OtherLog1
+// to OtherLog9), which vek-report reads with the found log as one diary;
+// VEK itself writes only to LogFile.
 // A log named on the command line has its settings file beside it, if any:
 // the log's name with "INI" for its extension, else VEK.INI or vek.ini in
 // its folder.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace LogLocation {
 
@@ -34,6 +38,10 @@ std::string SettingsBeside(const std::string& log);
 // The prompt interval in minutes from a settings file's "Minutes"; false
 // when the file or the key is missing.
 bool ReadMinutes(const std::string& settings, long long* minutes);
+
+// The settings file's OtherLog1 to OtherLog9, those set, in order; false,
+// with a one-line `error`, for one too long to be a path.
+bool OtherLogs(const std::string& settings, std::vector<std::string>* logs, std::string* error);
 
 bool IsFile(const std::string& path);
 

@@ -29,6 +29,7 @@ struct ReportContext {
   ReportRange::Range range;
   AttributionRules rules;
   Grouping grouping = Grouping::Answer;
+  bool byLog = false;  // groups are the logs an answer came from (answers: "LOG: answer")
   View view = View::Summary;
   ReportRange::Period period = ReportRange::Period::Day;
   bool colour = false;
@@ -72,7 +73,9 @@ std::string DayLabel(std::int64_t days);
 // A period's label: "Mon 2026-12-21", "week of 2026-12-21", "2026-12".
 std::string PeriodLabel(ReportRange::Period period, std::int64_t firstDay);
 const char* PeriodName(ReportRange::Period period);  // "day", "week", "month"
-const char* KindName(Stretch::Kind kind);  // "answer", "unanswered", "not running", "away", "paused"
+const char* KindName(Stretch::Kind kind);
+// What the groups are: "answer", "category" or "log".
+const char* GroupingName(const ReportContext& context);  // "answer", "unanswered", "not running", "away", "paused"
 // A share in percent with one decimal, "0.0" for an empty whole.
 std::string Percent(Timestamp part, Timestamp whole);
 }  // namespace ReportFormat

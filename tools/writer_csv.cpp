@@ -39,7 +39,7 @@ class CsvWriter : public ReportWriter {
 
   void Finish(const ReportResult& r) override {
     if (c_.view == View::Summary) {
-      const char* kind = c_.grouping == Grouping::Category ? "category" : "answer";
+      const char* kind = ReportFormat::GroupingName(c_);
       for (const GroupTotal& g : r.groups) {
         Row({kind, g.name, std::to_string(g.seconds), ReportFormat::Percent(g.seconds, r.totals.tracked)});
       }

@@ -26,7 +26,7 @@ class JsonWriter : public ReportWriter {
                  {"attribution", c_.rules.backward ? "backward" : "forward"},
                  {"interval_seconds", c_.rules.interval},
                  {"grace_seconds", c_.rules.grace},
-                 {"grouping", c_.grouping == Grouping::Category ? "category" : "answer"}};
+                 {"grouping", ReportFormat::GroupingName(c_)}};
     std::string text = Dump(head);
     text.pop_back();  // the closing brace: more members follow
     out_.Write(text);
@@ -56,7 +56,7 @@ class JsonWriter : public ReportWriter {
                    {"not_running_seconds", r.totals.notRunning}};
     AddAwayAndPaused(&totals, r.totals, r.totals);
     json tail = {{"totals", totals},
-                 {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
+                 {c_.byLog ? "logs" : c_.grouping == Grouping::Category ? "categories" : "answers", groups},
                  {"problem_lines", r.problemLines}};
     std::string text = Dump(tail);
     text[0] = ',';

@@ -128,7 +128,8 @@ class TextWriter : public ReportWriter {
   }
 
   void Summary(const ReportResult& r) {
-    const char* heading = c_.grouping == Grouping::Category ? "Category" : "Answer";
+    std::string heading = ReportFormat::GroupingName(c_);
+    heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
     int columns = AnswerText::Width(heading);
     std::vector<std::string> names;
     for (const GroupTotal& g : r.groups) {
