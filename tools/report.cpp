@@ -398,8 +398,8 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   }
   if (records == 0) {
     notices();
-    return fail(kExitEmptyLog, (reads.size() == 1 ? "'" + logNames + "' holds" : "none of the logs holds") +
-                                   std::string(" no records") + (problemLines > 0 ? " (see the lines above)" : ""));
+    return fail(kExitEmptyLog, (reads.size() == 1 ? "'" + logNames + "' holds no records" : "none of the logs holds a record") +
+                                   std::string(problemLines > 0 ? " (see the lines above)" : ""));
   }
   if (summary.totals().All() == 0) {
     notices();
