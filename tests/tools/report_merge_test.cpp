@@ -206,7 +206,7 @@ TEST_F(ReportMergeTest, SameLogTwiceIsTheLogOnce) {
   EXPECT_EQ(twice.out, once.out);
 }
 
-TEST_F(ReportMergeTest, JsonAndTextNameTheLogs) {
+TEST_F(ReportMergeTest, EveryFormatGroupsByLog) {
   const std::string office = Put("office.log", kOffice), laptop = Put("laptop.log", kLaptop);
   Outcome json = Run({office, laptop, "--by", "log", "-f", "json"});
   ASSERT_EQ(json.status, kExitOk) << json.err;
@@ -221,6 +221,11 @@ TEST_F(ReportMergeTest, JsonAndTextNameTheLogs) {
   ASSERT_EQ(text.status, kExitOk) << text.err;
   EXPECT_NE(text.out.find("log " + office + " + " + laptop + ", times in"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("\nLog "), std::string::npos) << text.out;
+
+  Outcome html = Run({office, laptop, "--by", "log", "-f", "html"});
+  ASSERT_EQ(html.status, kExitOk) << html.err;
+  EXPECT_NE(html.out.find("<th>Log</th>"), std::string::npos);
+  EXPECT_NE(html.out.find("<title>" + laptop + ": Call, 10:00:00 to 10:20:00"), std::string::npos);
 }
 
 TEST_F(ReportMergeTest, LogsThatCannotBeRead) {
