@@ -29,6 +29,12 @@
 // log being read, LogStretches), however long the logs are. The merged
 // stretches of consecutive records of the same spelling from the same log
 // come out as one, as from one Attribution.
+//
+// Who calls what: one StretchSource per log (a LogStretches over its file,
+// sharing the caller's answer table, each with its own Problems), then
+// MergeStretches once: it pulls every source to its end and calls the sink
+// on the calling thread. A LogStretches' scan() takes LeaveOutAfter before
+// the merge; its read() and scan().records() are complete after it.
 #pragma once
 #include <cstdio>
 #include <deque>
