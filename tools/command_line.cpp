@@ -17,8 +17,8 @@ Where the log is looked for when none is named:
   Linux    $XDG_CONFIG_HOME/vek/vek.ini (~/.config), its LogFile; else
            $XDG_DATA_HOME/vek/vek.log (~/.local/share)
 and with it the logs that settings file names in OtherLog1 to OtherLog9.
-The interval is --interval, else "Minutes" of the settings file beside the log
-(VEK.INI; 0 or less: a minute), else 60.
+The interval is --interval, else "Minutes" of the settings file beside the
+(first) log (VEK.INI; 0 or less: a minute), else 60.
 
 Examples:
   vek-report                                this week's summary
