@@ -7,7 +7,8 @@
 // each answer) is the sum of what each log gives by itself, as one log's
 // rules say. Where neither goes back in time, the merge follows itself
 // without overlap, an answer covers every moment either log has one, and
-// something covers every moment either log says anything.
+// something covers every moment either log says anything; where both have
+// an answer, the later record's counts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -112,8 +113,10 @@ class Collect : public StretchSink, public MergedStretchSink {
 
 std::FILE* Open(std::string& bytes) { return fmemopen(bytes.empty() ? nullptr : &bytes[0], bytes.size(), "rb"); }
 
-// One log by itself, as the report of one log reads it.
-Stream Alone(std::string bytes, const AttributionRules& rules, StampClock& clock, int log) {
+// One log by itself, as the report of one log reads it (`apart`: each
+// record's stretch apart).
+Stream Alone(std::string bytes, AttributionRules rules, StampClock& clock, int log, bool apart = false) {
+  rules.keepRecordsApart = apart;
   AnswerTable answers(AnswerText::Encoding::Auto, Grouping::Answer);
   Problems problems("fuzz");
   Collect collect(answers, log);
@@ -200,6 +203,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Require(Covered(answered) == Covered(Spans(a, b, true)));
     Require(Covered(Spans(m, Stream{}, false)) == Covered(Spans(a, b, false)));
+
+    // Where both logs have an answer, the merged one is that of the later
+    // record (at one stamp, the first log's).
+    const Stream apart[2] = {Alone(first, rules, clock, 0, true), Alone(second, rules, clock, 1, true)};
+    auto stamp = [&](const Piece& p) { return rules.backward ? p.end : p.start; };
+    for (const Piece& p : m.pieces) {
+      if (p.kind != Stretch::Kind::Answer) continue;
+      const int other = 1 - p.log;
+      for (const Piece& r : apart[p.log].pieces) {
+        if (r.kind != Stretch::Kind::Answer || r.end <= p.start || r.start >= p.end) continue;
+        Require(r.answer == p.answer);
+        for (const Piece& q : apart[other].pieces) {
+          if (q.kind != Stretch::Kind::Answer) continue;
+          if (q.end <= std::max(p.start, r.start) || q.start >= std::min(p.end, r.end)) continue;
+          Require(stamp(r) > stamp(q) || (stamp(r) == stamp(q) && p.log == 0));
+        }
+      }
+    }
   }
   return 0;
 }
