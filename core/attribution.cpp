@@ -18,7 +18,7 @@ Stretch::Kind MarkerStretch(Record::Kind marker) {
 void Attribution::Put(Stretch::Kind kind, Timestamp start, Timestamp end, int spelling) {
   if (end > rules_.now) end = rules_.now;
   if (end <= start) return;
-  if (holding_ && held_.kind == kind && held_.spelling == spelling && held_.end == start) {
+  if (holding_ && !rules_.keepRecordsApart && held_.kind == kind && held_.spelling == spelling && held_.end == start) {
     held_.end = end;
     return;
   }

@@ -58,6 +58,9 @@ struct AttributionRules {
   Timestamp grace = 300;      // how much later an answer may still come
   bool backward = false;
   Timestamp now = INT64_MAX;  // nothing is counted after it
+  // Each record's stretch apart, also of the same spelling as the one
+  // before: the merge of several logs (log_merge.h) compares records.
+  bool keepRecordsApart = false;
 };
 
 class Attribution : public RecordSink {

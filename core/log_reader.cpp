@@ -20,62 +20,65 @@ void WholeLine(const char* text, int length, Problems::Shown* shown) {
 
 }  // namespace
 
-ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
-  ReadOutcome outcome;
-  // One block plus room for the unfinished line carried over from the last.
-  std::unique_ptr<char[]> buffer(new char[block + kLongestLine]);
-  std::size_t carried = 0;    // bytes of an unfinished line at the buffer's start
-  bool skipping = false;      // inside an overlong line already handed over
-  std::int64_t number = 0;
-  auto hand = [&](const char* line, int length) {
-    ++number;
-    // An editor's byte-order mark is no part of the first record.
-    if (number == 1) {
-      int mark = LogRecord::ByteOrderMarkLength(line, length);
-      line += mark;
-      length -= mark;
-    }
-    sink.OnLine(line, length, number);
-    ++outcome.lines;
-  };
+LineReader::LineReader(std::FILE* file, LineSink& sink, std::size_t block)
+    : file_(file), sink_(sink), block_(block), buffer_(new char[block + kLongestLine]) {}
 
+void LineReader::Hand(const char* line, int length) {
+  ++outcome_.lines;
+  // An editor's byte-order mark is no part of the first record.
+  if (outcome_.lines == 1) {
+    int mark = LogRecord::ByteOrderMarkLength(line, length);
+    line += mark;
+    length -= mark;
+  }
+  sink_.OnLine(line, length, outcome_.lines);
+}
+
+bool LineReader::Step() {
+  if (done_) return false;
+  std::size_t got = std::fread(buffer_.get() + carried_, 1, block_, file_);
+  if (got == 0) {
+    if (std::ferror(file_)) outcome_.readError = true;
+    if (carried_ > 0 && !LogRecord::IsEndOfFileMarkOnly(buffer_.get(), static_cast<long>(carried_))) {
+      outcome_.tornBytes = static_cast<std::int64_t>(carried_);
+    }
+    done_ = true;
+    return false;
+  }
+  char* begin = buffer_.get();
+  char* end = begin + carried_ + got;
+  char* line = begin;
   for (;;) {
-    std::size_t got = std::fread(buffer.get() + carried, 1, block, file);
-    if (got == 0) {
-      if (std::ferror(file)) outcome.readError = true;
-      break;
-    }
-    char* begin = buffer.get();
-    char* end = begin + carried + got;
-    char* line = begin;
-    for (;;) {
-      char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-      if (newline == nullptr) break;
-      if (skipping) {
-        skipping = false;
-      } else {
-        char* stop = newline;
-        if (stop > line && stop[-1] == '\r') --stop;
-        hand(line, static_cast<int>(stop - line));
-      }
-      line = newline + 1;
-    }
-    carried = static_cast<std::size_t>(end - line);
-    if (skipping) {
-      carried = 0;
-    } else if (carried >= static_cast<std::size_t>(kLongestLine)) {
-      // Hand over its start now and drop the rest up to its line end.
-      hand(line, kLongestLine);
-      skipping = true;
-      carried = 0;
+    char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+    if (newline == nullptr) break;
+    if (skipping_) {
+      skipping_ = false;
     } else {
-      std::memmove(buffer.get(), line, carried);
+      char* stop = newline;
+      if (stop > line && stop[-1] == '\r') --stop;
+      Hand(line, static_cast<int>(stop - line));
     }
+    line = newline + 1;
   }
-  if (carried > 0 && !LogRecord::IsEndOfFileMarkOnly(buffer.get(), static_cast<long>(carried))) {
-    outcome.tornBytes = static_cast<std::int64_t>(carried);
+  carried_ = static_cast<std::size_t>(end - line);
+  if (skipping_) {
+    carried_ = 0;
+  } else if (carried_ >= static_cast<std::size_t>(kLongestLine)) {
+    // Hand over its start now and drop the rest up to its line end.
+    Hand(line, kLongestLine);
+    skipping_ = true;
+    carried_ = 0;
+  } else {
+    std::memmove(buffer_.get(), line, carried_);
   }
-  return outcome;
+  return true;
+}
+
+ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block) {
+  LineReader reader(file, sink, block);
+  while (reader.Step()) {
+  }
+  return reader.outcome();
 }
 
 void LineParser::Parse(const char* text, int length, ParsedLine* parsed) {

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,30 @@ constexpr std::size_t kReadBlock = 1 << 20;
 // `block`: bytes per read (tests and the fuzzer make it small, so lines
 // cross the blocks' bounds everywhere).
 ReadOutcome ReadLines(std::FILE* file, LineSink& sink, std::size_t block = kReadBlock);
+
+// The same a block at a time, for a reader of several logs side by side:
+// each Step reads one block and hands over the whole lines in it.
+class LineReader {
+ public:
+  LineReader(std::FILE* file, LineSink& sink, std::size_t block = kReadBlock);
+  // False once the file is read to its end (or could not be read further);
+  // outcome() is then complete.
+  bool Step();
+  const ReadOutcome& outcome() const { return outcome_; }
+
+ private:
+  void Hand(const char* line, int length);
+
+  std::FILE* file_;
+  LineSink& sink_;
+  std::size_t block_;
+  // One block plus room for the unfinished line carried over from the last.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t carried_ = 0;  // bytes of an unfinished line at the buffer's start
+  bool skipping_ = false;    // inside an overlong line already handed over
+  bool done_ = false;
+  ReadOutcome outcome_;
+};
 
 struct Record {
   // A marker's time runs to the next record: VEK not running, its user

@@ -22,12 +22,14 @@ Where the log is looked for when none is named:
            VEK.LOG (DIARY.LOG) beside it
   Linux    $XDG_CONFIG_HOME/vek/vek.ini (~/.config), its LogFile; else
            $XDG_DATA_HOME/vek/vek.log (~/.local/share)
-The interval is --interval, else "Minutes" of the settings file beside the log
-(VEK.INI; 0 or less: a minute), else 60.
+and with it the logs that settings file names in OtherLog1 to OtherLog9.
+The interval is --interval, else "Minutes" of the settings file beside the
+(first) log (VEK.INI; 0 or less: a minute), else 60.
 
 Examples:
   vek-report                                this week's summary
   vek-report VEK.LOG -r last-month --by category
+  vek-report office.log laptop.log          one diary from two machines
   vek-report -r today --timeline            each stretch of today
   vek-report --from 2026-12-01 --to 2026-12-24 --per day
   vek-report -r all --per month --format csv -o months.csv
@@ -92,7 +94,10 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
   app.set_version_flag("--version", "vek-report " VEK_VERSION);
   app.get_formatter()->column_width(34);
 
-  app.add_option("log", o->log, "the activity log; - reads standard input (default: found as VEK finds it)");
+  std::vector<std::string> logs;
+  app.add_option("log", logs,
+                 "the activity log; - reads standard input (default: found as VEK finds it); several: one log per "
+                 "machine, read as one diary");
   app.add_option("--settings", o->settings, "the settings file to take the interval from")->type_name("FILE");
 
   CLI::Option* range = app.add_option("-r,--range", o->range, "the range to report (default this-week)")
@@ -109,9 +114,10 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
                          ->check(CLI::IsMember({"day", "week", "month"}));
   app.add_flag("--timeline", o->timeline, "each stretch with start, end, duration and answer")->excludes(per);
   AddInvoiceOptions(app, o, per);
-  app.add_option("--by", o->by, "group the summary by answer or by category (the text before ': ')")
+  app.add_option("--by", o->by,
+                 "group the summary by answer, by category (the text before ': ') or by the log an answer came from")
       ->type_name("HOW")
-      ->check(CLI::IsMember({"answer", "category"}));
+      ->check(CLI::IsMember({"answer", "category", "log"}));
 
   app.add_option("-f,--format", o->format, "text, csv, json or html (default text)")
       ->type_name("FORMAT")
@@ -161,6 +167,10 @@ int ParseCommandLine(int argc, char** argv, ReportOptions* o, std::FILE* out, st
     std::fprintf(err, "vek-report: -r/--range and --from/--to both name the range; give one of them\n"
                       "Run 'vek-report --help' for the options.\n");
     return 1;
+  }
+  if (!logs.empty()) {
+    o->log = logs[0];
+    o->moreLogs.assign(logs.begin() + 1, logs.end());
   }
   return -1;
 }

@@ -51,6 +51,13 @@ bool ReadSetting(const std::string& settings, const char* key, std::string* valu
   return true;
 }
 
+bool TooLong(const std::string& settings, const char* key, const std::string& value, std::string* error) {
+  if (value.size() <= static_cast<std::size_t>(SettingsFile::kLongestValue)) return false;
+  *error = std::string("the ") + key + " setting in '" + settings + "' is longer than " +
+           std::to_string(SettingsFile::kLongestValue) + " characters, too long for VEK to write that log";
+  return true;
+}
+
 // The settings file's "LogFile", else `fallback`.
 bool LogFrom(const std::string& settings, const std::string& fallback, Found* found, std::string* error) {
   std::string value;
@@ -58,16 +65,24 @@ bool LogFrom(const std::string& settings, const std::string& fallback, Found* fo
     found->log = fallback;
     return true;
   }
-  if (value.size() > static_cast<std::size_t>(SettingsFile::kLongestValue)) {
-    *error = "the LogFile setting in '" + settings + "' is longer than " + std::to_string(SettingsFile::kLongestValue) +
-             " characters, too long for VEK to write that log";
-    return false;
-  }
+  if (TooLong(settings, SettingsFile::kLogFile, value, error)) return false;
   found->log = value;
   return true;
 }
 
 }  // namespace
+
+bool OtherLogs(const std::string& settings, std::vector<std::string>* logs, std::string* error) {
+  logs->clear();
+  for (char n = '1'; n <= '9'; ++n) {
+    const std::string key = std::string("OtherLog") + n;
+    std::string value;
+    if (!ReadSetting(settings, key.c_str(), &value) || value.empty()) continue;
+    if (TooLong(settings, key.c_str(), value, error)) return false;
+    logs->push_back(value);
+  }
+  return true;
+}
 
 bool IsFile(const std::string& path) {
   struct stat s;

@@ -9,11 +9,15 @@
 //  - Linux: $XDG_CONFIG_HOME/vek/vek.ini (default ~/.config), its "LogFile"
 //    if set, else $XDG_DATA_HOME/vek/vek.log (default ~/.local/share); an
 //    empty or relative XDG value is ignored.
+// The settings file may name the logs of other machines besides (OtherLog1
+// to OtherLog9), which vek-report reads with the found log as one diary;
+// VEK itself writes only to LogFile.
 // A log named on the command line has its settings file beside it, if any:
 // the log's name with "INI" for its extension, else VEK.INI or vek.ini in
 // its folder.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace LogLocation {
 
@@ -42,6 +46,9 @@ bool ReadWorkDays(const std::string& settings, unsigned* days, std::string* text
 // A value of section VEK of a settings file; false when the file or the key
 // is missing.
 bool ReadValue(const std::string& settings, const char* key, std::string* value);
+// The settings file's OtherLog1 to OtherLog9, those set, in order; false,
+// with a one-line `error`, for one too long to be a path.
+bool OtherLogs(const std::string& settings, std::vector<std::string>* logs, std::string* error);
 
 bool IsFile(const std::string& path);
 

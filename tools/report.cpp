@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "civil_time.h"
 #include "day_rounding.h"
 #include "log_location.h"
+#include "log_merge.h"
 #include "log_reader.h"
 #include "parallel_scan.h"
 #include "report_range.h"
@@ -205,6 +207,103 @@ void ApplyRounding(const DayRounding::DayAnswerTally& tally, const DayRounding::
     result->dayGroups = &rounded->dayGroups;
   }
 }
+// Opens a log to read; kExitOk, else the exit status and the message.
+// `found`: the log was looked for, not named.
+int OpenLog(const std::string& name, bool found, std::FILE** file, std::string* message) {
+  if (name == "-") {
+    *file = stdin;
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    return kExitOk;
+  }
+  struct stat info;
+  if (stat(name.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
+    *message = "'" + name + "' is a folder, not a log";
+    return kExitCannotRead;
+  }
+  *file = std::fopen(name.c_str(), "rb");
+  if (*file == nullptr) {
+    std::string why = std::strerror(errno);
+    *message = "cannot read the log '" + name + "': " + why +
+               (found ? " (name the log, or see --help for where it is looked for)" : "");
+    return kExitCannotRead;
+  }
+  // A device (/dev/zero, NUL, CON) never ends or waits for typing; a pipe
+  // is fine, it is how a log comes through <(...).
+  if (fstat(fileno(*file), &info) == 0 && IsDevice(info.st_mode)) {
+    std::fclose(*file);
+    *message = "'" + name + "' is a device, not a log";
+    return kExitCannotRead;
+  }
+  return kExitOk;
+}
+
+// The name of each log as --by log shows it: as given, unique without
+// regard to case (the groups' rule), and with no ": " (the text before it is
+// the group).
+std::vector<std::string> LogLabels(const std::vector<std::string>& shown) {
+  std::vector<std::string> labels, keys;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    std::string label = shown[i];
+    for (std::size_t at; (at = label.find(": ")) != std::string::npos;) label.replace(at, 2, ":\u00a0");
+    std::string base = label;
+    for (int n = 2; std::find(keys.begin(), keys.end(), AnswerText::FoldCase(label)) != keys.end(); ++n) {
+      label = base + " (" + std::to_string(n) + ")";
+    }
+    keys.push_back(AnswerText::FoldCase(label));
+    labels.push_back(label);
+  }
+  return labels;
+}
+
+// --by log: each answer's stretch becomes the spelling "LOG: answer" of a
+// table grouped by category, so that every view and format groups by the
+// log, and the timeline still shows the answer.
+class ByLog : public StretchSink, public MergedStretchSink {
+ public:
+  ByLog(const AnswerTable& read, AnswerTable& shown, std::vector<std::string> labels, StretchSink& next)
+      : read_(read), shown_(shown), labels_(std::move(labels)), spellings_(labels_.size()), next_(next) {}
+  void OnStretch(const Stretch& s) override { OnStretch(s, 0); }
+  void OnStretch(const Stretch& s, int log) override {
+    if (s.kind != Stretch::Kind::Answer) {
+      next_.OnStretch(s);
+      return;
+    }
+    std::vector<int>& map = spellings_[static_cast<std::size_t>(log)];
+    if (s.spelling >= static_cast<int>(map.size())) map.resize(static_cast<std::size_t>(s.spelling) + 1, -1);
+    int& to = map[static_cast<std::size_t>(s.spelling)];
+    if (to < 0) to = shown_.Intern(labels_[static_cast<std::size_t>(log)] + ": " + GroupLabel(read_.Text(s.spelling)));
+    Stretch mapped = s;
+    mapped.spelling = to;
+    next_.OnStretch(mapped);
+  }
+
+ private:
+  const AnswerTable& read_;
+  AnswerTable& shown_;
+  std::vector<std::string> labels_;
+  std::vector<std::vector<int>> spellings_;  // per log: read spelling to shown spelling
+  StretchSink& next_;
+};
+
+// The merged stretches on to the range, whichever log they came from.
+class PassOn : public MergedStretchSink {
+ public:
+  explicit PassOn(StretchSink& next) : next_(next) {}
+  void OnStretch(const Stretch& s, int) override { next_.OnStretch(s); }
+
+ private:
+  StretchSink& next_;
+};
+
+// What reading one log gave.
+struct LogRead {
+  std::string shown;
+  const Problems* problems;
+  ReadOutcome read;
+  std::int64_t records;
+};
 
 }  // namespace
 
@@ -250,31 +349,29 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   found.log = o.log;
   if (o.log.empty() && !LogLocation::Default(&found, &error)) return fail(kExitCannotRead, error);
   const bool standardInput = found.log == "-";
-  std::FILE* file = nullptr;
-  if (standardInput) {
-    file = stdin;
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
+  // One log per machine, read as one diary: the first (named or found) and
+  // those named after it, or those its settings file names besides.
+  std::vector<std::string> names = {found.log};
+  if (!o.log.empty()) {
+    names.insert(names.end(), o.moreLogs.begin(), o.moreLogs.end());
   } else {
-    struct stat info;
-    if (stat(found.log.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
-      return fail(kExitCannotRead, "'" + found.log + "' is a folder, not a log");
-    }
-    file = std::fopen(found.log.c_str(), "rb");
-    if (file == nullptr) {
-      std::string why = std::strerror(errno);
-      return fail(kExitCannotRead, "cannot read the log '" + found.log + "': " + why +
-                                       (o.log.empty() ? " (name the log, or see --help for where it is looked for)" : ""));
-    }
-    // A device (/dev/zero, NUL, CON) never ends or waits for typing; a pipe
-    // is fine, it is how a log comes through <(...).
-    if (fstat(fileno(file), &info) == 0 && IsDevice(info.st_mode)) {
-      std::fclose(file);
-      return fail(kExitCannotRead, "'" + found.log + "' is a device, not a log");
-    }
+    std::vector<std::string> others;
+    if (!LogLocation::OtherLogs(found.settings, &others, &error)) return fail(kExitCannotRead, error);
+    names.insert(names.end(), others.begin(), others.end());
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(standardInput ? nullptr : file, std::fclose);
+  if (std::count(names.begin(), names.end(), std::string("-")) > 1) {
+    return fail(kExitUsage, "standard input (-) can be read as one log only");
+  }
+  std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> closers;
+  std::vector<std::FILE*> files;
+  for (const std::string& name : names) {
+    std::FILE* opened = nullptr;
+    std::string message;
+    int status = OpenLog(name, o.log.empty(), &opened, &message);
+    if (status != kExitOk) return fail(status, message);
+    files.push_back(opened);
+    closers.emplace_back(opened == stdin ? nullptr : opened, std::fclose);
+  }
 
   AttributionRules rules;
   rules.now = now;
@@ -299,11 +396,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   }
   if (minutes > kLongestIntervalMinutes) minutes = kLongestIntervalMinutes;
   rules.interval = minutes * kMinute;
-  const std::string settingsFile = !o.settings.empty() ? o.settings
-                                   : o.log.empty()     ? found.settings
-                                   : standardInput     ? std::string()
-                                                       : LogLocation::SettingsBeside(found.log);
-  TargetSettings(o, settingsFile, &targets, err);
+  TargetSettings(o, settings, &targets, err);
 
   // The one pass: lines -> records -> stretches -> range -> tallies and writer.
   AnswerText::Encoding encoding = o.encoding == "utf-8"    ? AnswerText::Encoding::Utf8
@@ -312,16 +405,30 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   Grouping grouping = o.by == "category" ? Grouping::Category : Grouping::Answer;
   Format format = o.format == "csv" ? Format::Csv : o.format == "json" ? Format::Json : o.format == "html" ? Format::Html : Format::Text;
   AnswerTable answers(encoding, grouping);
-  std::string shownName = standardInput ? "(standard input)" : found.log;
-  Problems problems(shownName);
-  if (o.allProblems) problems.ShowEvery();
+  std::vector<std::string> shownNames;
+  std::string logNames;
+  for (const std::string& name : names) {
+    shownNames.push_back(name == "-" ? "(standard input)" : name);
+    logNames += (logNames.empty() ? "" : " + ") + shownNames.back();
+  }
+  std::vector<Problems> problems;
+  problems.reserve(names.size());
+  for (const std::string& shown : shownNames) problems.emplace_back(shown);
+  // --by log: the views see the answers as "LOG: answer", grouped by the log.
+  const bool byLog = o.by == "log";
+  AnswerTable logAnswers(AnswerText::Encoding::Auto, Grouping::Category);
+  AnswerTable& shownAnswers = byLog ? logAnswers : answers;
+  if (o.allProblems) {
+    for (Problems& p : problems) p.ShowEvery();
+  }
 
   ReportContext context;
-  context.logName = shownName;
+  context.logName = logNames;
   context.zoneName = zone->Describe();
   context.range = range;
   context.rules = rules;
   context.grouping = grouping;
+  context.byLog = byLog;
   context.view = o.timeline ? View::Timeline : o.per.empty() ? View::Summary : View::Periods;
   context.period = o.per == "week" ? ReportRange::Period::Week : o.per == "month" ? ReportRange::Period::Month : ReportRange::Period::Day;
   context.weekStart = weekStart;
@@ -334,7 +441,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     context.workDaysFrom = workDaysText.empty() ? "no WorkDays setting beside the log"
                                                 : "WorkDays '" + workDaysText + "' cannot be read";
   }
-  context.answers = &answers;
+  context.answers = &shownAnswers;
   context.clock = &clock;
   // As the header shows it: UTF-8, whatever code page the command line came in.
   context.match = AnswerText::Decode(o.match, AnswerText::Encoding::Auto);
@@ -378,11 +485,11 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   ReportRange::Calendar dayCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
   ReportRange::Calendar periodCalendar(clock, context.period, weekStart, dayStartsAt);
   ReportRange::Calendar chartCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
-  SummaryTally summary(answers);
-  PeriodTally periods(answers, periodCalendar);
-  PeriodTally days(answers, dayCalendar);
-  ReportRange::Calendar roundingCalendar(clock, ReportRange::Period::Day, weekStart);
-  DayRounding::DayAnswerTally dayAnswers(answers, roundingCalendar);
+  SummaryTally summary(shownAnswers);
+  PeriodTally periods(shownAnswers, periodCalendar);
+  PeriodTally days(shownAnswers, dayCalendar);
+  ReportRange::Calendar roundingCalendar(clock, ReportRange::Period::Day, weekStart, dayStartsAt);
+  DayRounding::DayAnswerTally dayAnswers(shownAnswers, roundingCalendar);
   WriterFeed feed(chartCalendar);
   feed.writer = writer.get();
   FanOut fan;
@@ -392,46 +499,83 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   if (context.rounding.step > 0) fan.Add(&dayAnswers);
   fan.Add(&feed);
   ReportRange::RangeClip clip(range, fan);
-  ReportViews::FilterSink filtered(filter, answers, clip);
-  Attribution attribution(rules, filter.active() ? static_cast<StretchSink&>(filtered) : clip);
-  LogScan scan(clock, answers, problems, attribution);
-  scan.LeaveOutAfter(now);
-
-  ReadOutcome read = ScanLog(file, scan, *zone);
-  scan.Finish();
-  attribution.Finish();
+  // The filter comes last, on the groups the views show (with --by log,
+  // the logs).
+  ReportViews::FilterSink filtered(filter, shownAnswers, clip);
+  StretchSink& kept = filter.active() ? static_cast<StretchSink&>(filtered) : clip;
+  ByLog byLogFeed(answers, logAnswers, LogLabels(shownNames), kept);
+  StretchSink& inRange = byLog ? static_cast<StretchSink&>(byLogFeed) : kept;
+  std::vector<LogRead> reads;
+  if (names.size() == 1) {
+    Attribution attribution(rules, inRange);
+    LogScan scan(clock, answers, problems[0], attribution);
+    scan.LeaveOutAfter(now);
+    ReadOutcome read = ScanLog(files[0], scan, *zone);
+    scan.Finish();
+    attribution.Finish();
+    reads.push_back({shownNames[0], &problems[0], read, scan.records()});
+  } else {
+    // One log per machine, each read a block at a time as the merge pulls
+    // its stretches (log_merge.h).
+    std::vector<std::unique_ptr<LogStretches>> logs;
+    std::vector<StretchSource*> sources;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      logs.push_back(std::make_unique<LogStretches>(files[i], clock, answers, problems[i], rules));
+      logs.back()->scan().LeaveOutAfter(now);
+      sources.push_back(logs.back().get());
+    }
+    PassOn passOn(kept);
+    MergeStretches(sources, rules.backward, byLog ? static_cast<MergedStretchSink&>(byLogFeed) : passOn);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      reads.push_back({shownNames[i], &problems[i], logs[i]->read(), logs[i]->scan().records()});
+    }
+  }
   filtered.Finish();
   periods.Finish();
   days.Finish();
 
+  std::int64_t records = 0, problemLines = 0;
+  for (const LogRead& r : reads) {
+    records += r.records;
+    problemLines += r.problems->Count();
+  }
   auto notices = [&] {
-    problems.Write(err);
-    if (read.tornBytes > 0) {
-      std::fprintf(err,
-                   "vek-report: %s: the last line (%lld bytes) has no line end yet, as while VEK writes it; left out\n",
-                   shownName.c_str(), static_cast<long long>(read.tornBytes));
+    for (const LogRead& r : reads) {
+      r.problems->Write(err);
+      if (r.read.tornBytes > 0) {
+        std::fprintf(err,
+                     "vek-report: %s: the last line (%lld bytes) has no line end yet, as while VEK writes it; left out\n",
+                     r.shown.c_str(), static_cast<long long>(r.read.tornBytes));
+      }
+      // One empty log among others: the report holds the others.
+      if (reads.size() > 1 && r.records == 0 && records > 0 && !r.read.readError) {
+        std::fprintf(err, "vek-report: '%s' holds no records\n", r.shown.c_str());
+      }
     }
   };
-  if (read.readError) {
-    notices();
-    return fail(kExitCannotRead, "reading '" + shownName + "' failed before its end: " + std::strerror(errno));
+  for (const LogRead& r : reads) {
+    if (r.read.readError) {
+      notices();
+      return fail(kExitCannotRead, "reading '" + r.shown + "' failed before its end: " + std::strerror(errno));
+    }
   }
-  if (scan.records() == 0) {
-    if (read.lines <= 1 && !standardInput && LineEndsAreCarriageReturns(found.log)) {
+  if (records == 0) {
+    if (reads.size() == 1 && reads[0].read.lines <= 1 && !standardInput && LineEndsAreCarriageReturns(found.log)) {
       // Not read as line ends: VEK never writes them, and a CR inside a
       // line is an answer's own; one command converts the log.
-      return fail(kExitEmptyLog, "'" + shownName +
+      return fail(kExitEmptyLog, "'" + logNames +
                                      "' holds no records: its lines end in CR alone, not in CR LF as VEK writes "
                                      "them; save it with CR LF or LF line ends (or: tr '\\r' '\\n' < LOG | "
                                      "vek-report -)");
     }
     notices();
-    return fail(kExitEmptyLog, "'" + shownName + "' holds no records" +
-                                   (problems.Count() > 0 ? " (see the lines above)" : ""));
+    return fail(kExitEmptyLog, (reads.size() == 1 ? "'" + logNames + "' holds no records" : "none of the logs holds a record") +
+                                   std::string(problemLines > 0 ? " (see the lines above)" : ""));
   }
   if (summary.totals().All() == 0) {
     notices();
-    return fail(kExitNothingInRange, "nothing in the log falls in " + range.label);
+    return fail(kExitNothingInRange, std::string("nothing in the ") + (reads.size() == 1 ? "log" : "logs") +
+                                         " falls in " + range.label);
   }
 
   ReportResult result;
@@ -446,9 +590,9 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     result.dayGroups = &days.rowGroups();
   }
   RoundedRows rounded;
-  if (context.rounding.step > 0) ApplyRounding(dayAnswers, context.rounding, answers, &rounded, &result);
-  result.problemLines = problems.Count();
-  result.problems = &problems;
+  if (context.rounding.step > 0) ApplyRounding(dayAnswers, context.rounding, shownAnswers, &rounded, &result);
+  result.problemLines = problemLines;
+  for (const LogRead& r : reads) result.problems.push_back(r.problems);
   result.firstDay = ReportRange::DayOf(clock, range.from > ReportRange::kOpenStart ? range.from : summary.first(), dayStartsAt);
   result.lastDay = ReportRange::DayOf(clock, (range.to < ReportRange::kOpenEnd ? range.to : summary.last()) - 1, dayStartsAt) + 1;
   feed.Begin();
@@ -456,8 +600,9 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
   bool written = out->Finish();
   notices();
   if (!written) return fail(kExitCannotWrite, out->error());
-  if (o.strict && problems.Count() > 0) {
-    return fail(kExitBadLines, std::to_string(problems.Count()) + " problem lines in the log (--strict)");
+  if (o.strict && problemLines > 0) {
+    return fail(kExitBadLines, std::to_string(problemLines) + " problem lines in the " +
+                                   (reads.size() == 1 ? "log" : "logs") + " (--strict)");
   }
   return kExitOk;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Exit statuses; --help lists them.
 enum ExitStatus {
@@ -17,13 +18,14 @@ enum ExitStatus {
 
 struct ReportOptions {
   std::string log;       // empty: found as VEK finds it; "-": standard input
+  std::vector<std::string> moreLogs;  // more logs named, read with `log` as one diary
   std::string settings;  // empty: beside the log
   std::string range = "this-week";
   std::string from, to;  // YYYY-MM-DD, `to` included
   std::string weekStart = "monday";
   std::string per;  // "", "day", "week", "month"
   bool timeline = false;
-  std::string by = "answer";  // or "category"
+  std::string by = "answer";  // or "category", "log"
   std::string format = "text";
   std::string output;          // empty: standard output
   std::string colour = "auto";  // "always", "never"

@@ -6,6 +6,10 @@
 
 namespace ReportFormat {
 
+const char* GroupingName(const ReportContext& context) {
+  return context.byLog ? "log" : context.grouping == Grouping::Category ? "category" : "answer";
+}
+
 std::string Duration(Timestamp seconds, bool withSeconds) {
   char text[40];
   if (withSeconds) {

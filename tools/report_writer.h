@@ -33,6 +33,7 @@ struct ReportContext {
   ReportRange::Range range;
   AttributionRules rules;
   Grouping grouping = Grouping::Answer;
+  bool byLog = false;  // groups are the logs an answer came from (answers: "LOG: answer")
   View view = View::Summary;
   ReportRange::Period period = ReportRange::Period::Day;
   bool colour = false;
@@ -64,7 +65,7 @@ struct ReportResult {
   const std::vector<GroupSeconds>* periodGroups = nullptr;  // each period row's groups
   const std::vector<GroupSeconds>* dayGroups = nullptr;
   std::int64_t problemLines = 0;
-  const Problems* problems = nullptr;  // those shown in full, for JSON
+  std::vector<const Problems*> problems;  // each log's, those shown in full, for JSON
   // The range's days, [firstDay, lastDay): its own, or for an open range
   // those from the first to the last with time. For the targets.
   std::int64_t firstDay = 0, lastDay = 0;
@@ -105,6 +106,8 @@ std::string DayLabel(std::int64_t days);
 std::string PeriodLabel(ReportRange::Period period, std::int64_t firstDay);
 const char* PeriodName(ReportRange::Period period);  // "day", "week", "month"
 const char* KindName(Stretch::Kind kind);  // "answer", "unanswered", "not running", "away", "paused", "not matching"
+// What the groups are: "answer", "category" or "log".
+const char* GroupingName(const ReportContext& context);
 // A share in percent with one decimal, "0.0" for an empty whole.
 std::string Percent(Timestamp part, Timestamp whole);
 // The filter for a header: "answers matching 'mail' (case ignored)"; empty

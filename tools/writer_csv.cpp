@@ -53,7 +53,7 @@ class CsvWriter : public ReportWriter {
 
   void Finish(const ReportResult& r) override {
     if (c_.view == View::Summary) {
-      const char* kind = c_.grouping == Grouping::Category ? "category" : "answer";
+      const char* kind = ReportFormat::GroupingName(c_);
       for (const GroupTotal& g : r.groups) {
         Row({kind, g.name, Time(g.seconds), ReportFormat::Percent(g.seconds, r.totals.tracked)});
       }

@@ -612,7 +612,8 @@ class HtmlWriter : public ReportWriter {
   }
 
   void TotalsTable(const ReportResult& r) {
-    const char* heading = c_.grouping == Grouping::Category ? "Category" : "Answer";
+    std::string heading = ReportFormat::GroupingName(c_);
+    heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
     Put(std::string("<section id=\"totals\">\n<h2>Totals</h2>\n<div class=\"scroll\"><table class=\"totals\">\n") +
         "<thead><tr><th>" + heading +
         "</th><th class=\"num\">Time</th><th class=\"num\">Share</th><th class=\"bar\"><span hidden>Bar</span></th></tr></thead>\n<tbody>\n");

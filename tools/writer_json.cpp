@@ -71,7 +71,7 @@ class JsonWriter : public ReportWriter {
                  {"attribution", c_.rules.backward ? "backward" : "forward"},
                  {"interval_seconds", c_.rules.interval},
                  {"grace_seconds", c_.rules.grace},
-                 {"grouping", c_.grouping == Grouping::Category ? "category" : "answer"}};
+                 {"grouping", ReportFormat::GroupingName(c_)}};
     if (!c_.match.empty()) head["match"] = {{"text", c_.match}, {"regular_expression", c_.matchRegex}};
     if (c_.dayStartsAt != 0) head["day_starts"] = ReportViews::ClockText(c_.dayStartsAt);
     if (c_.decimalHours) head["hours"] = "decimal";
@@ -109,12 +109,15 @@ class JsonWriter : public ReportWriter {
                         {"share_of_tracked", r.totals.tracked > 0 ? static_cast<double>(g.seconds) / static_cast<double>(r.totals.tracked) : 0.0}});
     }
     json problems = json::array();
-    if (r.problems != nullptr) {
-      for (const Problems::Shown& p : r.problems->shown()) {
-        problems.push_back({{"line", p.line},
-                            {"kind", ProblemKind(p.kind)},
-                            {"text", AnswerText::Decode(p.text, AnswerText::Encoding::Auto)},
-                            {"reason", Problems::Reason(p)}});
+    for (const Problems* log : r.problems) {
+      for (const Problems::Shown& p : log->shown()) {
+        json problem = {{"line", p.line},
+                        {"kind", ProblemKind(p.kind)},
+                        {"text", AnswerText::Decode(p.text, AnswerText::Encoding::Auto)},
+                        {"reason", Problems::Reason(p)}};
+        // Several logs: which one the line is in.
+        if (r.problems.size() > 1) problem["log"] = log->fileName();
+        problems.push_back(problem);
       }
     }
     json totals = {{"tracked_seconds", r.totals.tracked},
@@ -123,7 +126,7 @@ class JsonWriter : public ReportWriter {
     AddAwayAndPaused(&totals, r.totals, r.totals);
     AddUnmatched(&totals, r.totals);
     json tail = {{"totals", totals},
-                 {c_.grouping == Grouping::Category ? "categories" : "answers", groups},
+                 {c_.byLog ? "logs" : c_.grouping == Grouping::Category ? "categories" : "answers", groups},
                  {"problem_lines", r.problemLines},
                  {"problems", problems}};
     if (c_.targets.any()) {

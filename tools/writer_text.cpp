@@ -221,7 +221,8 @@ class TextWriter : public ReportWriter {
   }
 
   void Summary(const ReportResult& r) {
-    const char* heading = c_.grouping == Grouping::Category ? "Category" : "Answer";
+    std::string heading = ReportFormat::GroupingName(c_);
+    heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
     // The name, "  " time (8), "  " share (6), "  " and the bar: the bar
     // gives way down to kBarGivesWay, then the names down to kNarrowestName,
     // then the bar again.
