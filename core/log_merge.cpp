@@ -5,7 +5,8 @@ namespace {
 // Of the times that are no answer, the one the merge takes first.
 int Weight(Stretch::Kind kind) {
   switch (kind) {
-    case Stretch::Kind::Answer: return 4;
+    case Stretch::Kind::Answer:
+    case Stretch::Kind::Unmatched: return 4;  // an answer all the same (the filter comes after the merge)
     case Stretch::Kind::Unanswered: return 3;
     case Stretch::Kind::Paused: return 2;
     case Stretch::Kind::Away: return 1;

@@ -18,6 +18,7 @@
 
 #include "log_location.h"
 #include "report.h"
+#include "report_in_process.h"
 #include "test_support.h"
 
 namespace {
@@ -32,39 +33,13 @@ std::string Csv(const std::vector<std::string>& rows) {
   return text;
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using report_test::Outcome;
 
 class ReportMergeTest : public testing::Test {
  protected:
   // `args` (the logs among them) first, then whatever of the defaults they
   // do not set: CSV summary of everything, UTC, a fixed now.
-  Outcome Run(const std::vector<std::string>& args) {
-    std::map<std::string, std::string> defaults = {
-        {"-r", "all"}, {"-f", "csv"}, {"--tz", "UTC0"}, {"--now", "2027-01-01 00:00:00"}, {"-o", dir_.File("out")}};
-    std::vector<std::string> all = {"vek-report"};
-    for (const std::string& a : args) {
-      all.push_back(a);
-      defaults.erase(a);
-    }
-    for (const auto& [key, value] : defaults) {
-      all.push_back(key);
-      all.push_back(value);
-    }
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(&a[0]);
-    std::string errPath = dir_.File("err");
-    std::FILE* err = std::fopen(errPath.c_str(), "wb");
-    std::remove(dir_.File("out").c_str());
-    ReportOptions options;
-    int status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, err, err);
-    if (status < 0) status = RunReport(options, err);
-    std::fclose(err);
-    return {status, test_support::ReadBytes(dir_.File("out")), test_support::ReadBytes(errPath)};
-  }
+  Outcome Run(const std::vector<std::string>& args) { return report_test::Run({"vek-report"}, args, dir_); }
 
   std::string Put(const std::string& name, const std::string& bytes) {
     test_support::WriteBytes(dir_.File(name), bytes);
@@ -74,7 +49,7 @@ class ReportMergeTest : public testing::Test {
   test_support::ScratchDir dir_;
 };
 
-const std::string kSummaryHead = "kind,name,seconds,share_of_tracked";
+const std::string kSummaryHead = "kind,name,seconds,percent_of_tracked";
 
 // The office asks from 9:00 to its quit at 12:00; the laptop answers a call
 // in between, and runs again on the train home.

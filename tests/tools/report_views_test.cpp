@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report.h"
+#include "report_in_process.h"
 #include "test_support.h"
 
 namespace {
@@ -24,11 +25,7 @@ std::string Csv(const std::vector<std::string>& rows) {
   return text;
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using report_test::Outcome;
 
 class ReportViewsTest : public testing::Test {
  public:
@@ -39,32 +36,7 @@ class ReportViewsTest : public testing::Test {
     test_support::WriteBytes(dir_.File("VEK.LOG"), log);
     std::remove(dir_.File("VEK.INI").c_str());
     if (!settings.empty()) test_support::WriteBytes(dir_.File("VEK.INI"), settings);
-    std::map<std::string, std::string> defaults = {{"-r", "all"},
-                                                   {"-f", "csv"},
-                                                   {"--tz", "UTC0"},
-                                                   {"--now", "2027-01-01 00:00:00"},
-                                                   {"-o", dir_.File("out")}};
-    std::vector<std::string> all = {"vek-report", dir_.File("VEK.LOG")};
-    for (const std::string& a : args) {
-      all.push_back(a);
-      defaults.erase(a);
-      if (a == "--from" || a == "--to") defaults.erase("-r");
-    }
-    for (const auto& [key, value] : defaults) all.insert(all.end(), {key, value});
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(&a[0]);
-    std::string errPath = dir_.File("err");
-    std::FILE* err = std::fopen(errPath.c_str(), "wb");
-    std::remove(dir_.File("out").c_str());
-    ReportOptions options;
-    // The text as on a wide terminal, so a long log path leaves the header
-    // lines whole.
-    test_support::SetEnvironment("COLUMNS", "200");
-    int status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, err, err);
-    if (status < 0) status = RunReport(options, err);
-    test_support::SetEnvironment("COLUMNS", "");
-    std::fclose(err);
-    return {status, test_support::ReadBytes(dir_.File("out")), test_support::ReadBytes(errPath)};
+    return report_test::Run({"vek-report", dir_.File("VEK.LOG")}, args, dir_);
   }
 
   std::string Log() const { return dir_.File("VEK.LOG"); }
