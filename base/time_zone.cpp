@@ -279,6 +279,25 @@ int LocalClock::OffsetAt(Timestamp utc) {
   return PieceOffset(utc);
 }
 
+Timestamp LocalClock::FirstReaching(std::int64_t local) {
+  Timestamp high = ToInstant(local, INT64_MIN);
+  std::int64_t shown = ToLocal(high);
+  if (shown <= local) return high;
+  // Read with the offset before the change, `high` shows the time past the
+  // gap; the moment the gap's width earlier still shows less than `local`.
+  Timestamp low = high - (shown - local);
+  if (ToLocal(low) >= local) return high;
+  while (high - low > 1) {
+    Timestamp middle = low + (high - low) / 2;
+    if (ToLocal(middle) >= local) {
+      high = middle;
+    } else {
+      low = middle;
+    }
+  }
+  return high;
+}
+
 std::int64_t LocalClock::ToLocal(Timestamp utc) { return utc + OffsetAt(utc); }
 
 Timestamp LocalClock::ToInstant(std::int64_t local, Timestamp notBefore) {

@@ -111,6 +111,9 @@ class LocalClock final : public StampClock {
   Timestamp ToInstant(std::int64_t localSeconds, Timestamp notBefore) override;
   // Local seconds of a real moment.
   std::int64_t ToLocal(Timestamp utc);
+  // The first moment whose local time reaches `localSeconds`: its earliest
+  // reading, or for a local time a spring change skips, the change itself.
+  Timestamp FirstReaching(std::int64_t localSeconds);
   int OffsetAt(Timestamp utc);
 
  private:

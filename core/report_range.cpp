@@ -30,23 +30,8 @@ bool ParseDate(const std::string& text, std::int64_t* days) {
 }
 
 Timestamp DayStart(TimeZone::LocalClock& clock, std::int64_t days, Timestamp dayStartsAt) {
-  const std::int64_t local = days * kDay + dayStartsAt;
-  Timestamp t = clock.ToInstant(local, kOpenStart);
-  std::int64_t reads = clock.ToLocal(t);
-  if (reads <= local) return t;
-  // The hour lies in a spring gap, and `t` reads it with the offset before
-  // the change, after the change itself: the day starts at the change, the
-  // first moment whose clock reads the hour or later.
-  Timestamp low = t - (reads - local), high = t;  // low reads earlier, high not
-  while (high - low > 1) {
-    Timestamp middle = low + (high - low) / 2;
-    if (clock.ToLocal(middle) >= local) {
-      high = middle;
-    } else {
-      low = middle;
-    }
-  }
-  return clock.ToLocal(low) >= local ? low : high;
+  // An hour a spring change skips: the day starts at the change.
+  return clock.FirstReaching(days * kDay + dayStartsAt);
 }
 
 namespace {

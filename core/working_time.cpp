@@ -94,27 +94,6 @@ std::int64_t DayOf(TimeZone::LocalClock& clock, Timestamp moment) {
   return CivilTime::FloorDiv(clock.ToLocal(moment), kDay);
 }
 
-// The first moment whose local time reaches `local`: its reading, or for a
-// local time a spring change skips, the change itself.
-Timestamp FirstReaching(TimeZone::LocalClock& clock, std::int64_t local) {
-  Timestamp high = clock.ToInstant(local, INT64_MIN);  // the earlier of two readings
-  std::int64_t shown = clock.ToLocal(high);
-  if (shown <= local) return high;
-  // Read with the offset before the change, `high` shows the time past the
-  // gap; the moment the gap's width earlier still shows less than `local`.
-  Timestamp low = high - (shown - local);
-  if (clock.ToLocal(low) >= local) return high;
-  while (high - low > 1) {
-    Timestamp middle = low + (high - low) / 2;
-    if (clock.ToLocal(middle) >= local) {
-      high = middle;
-    } else {
-      low = middle;
-    }
-  }
-  return high;
-}
-
 struct Span {
   Timestamp from;
   Timestamp to;
@@ -130,8 +109,8 @@ std::vector<Span> Spans(const Rules& rules, TimeZone::LocalClock& clock, std::in
     if ((rules.days & (1u << CivilTime::WeekdayOfDays(day))) == 0) continue;
     for (int i = 0; i < rules.hours.count; ++i) {
       const Range& r = rules.hours.ranges[i];
-      Span span{FirstReaching(clock, day * kDay + r.from * 60),
-                FirstReaching(clock, day * kDay + r.to * 60), day};
+      Span span{clock.FirstReaching(day * kDay + r.from * 60),
+                clock.FirstReaching(day * kDay + r.to * 60), day};
       if (span.from < span.to) spans.push_back(span);
     }
   }
@@ -302,7 +281,7 @@ Timestamp NextDayStart(const Rules& rules, TimeZone::LocalClock& clock, Timestam
     }
   }
   // No working day at all, which Read never gives: the next midnight.
-  return FirstReaching(clock, (today + 1) * kDay);
+  return clock.FirstReaching((today + 1) * kDay);
 }
 
 }  // namespace WorkingTime

@@ -10,6 +10,21 @@
 
 namespace report_test {
 
+// Log records as VEK writes them.
+inline std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
+inline std::string Marker(const std::string& stamp, const char* text) { return stamp + "\t" + text + "\r\n\r\n"; }
+inline std::string Quit(const std::string& stamp) { return Marker(stamp, "-quit-"); }
+inline std::string Away(const std::string& stamp) { return Marker(stamp, "-away-"); }
+inline std::string Back(const std::string& stamp) { return Marker(stamp, "-back-"); }
+inline std::string Paused(const std::string& stamp) { return Marker(stamp, "-paused-"); }
+
+// CSV rows, each ended as the CSV writer ends them.
+inline std::string Csv(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\r\n";
+  return text;
+}
+
 struct Outcome {
   int status;
   std::string out;

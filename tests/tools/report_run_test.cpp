@@ -23,15 +23,18 @@
 #include "answer_bytes.h"
 #include "report.h"
 #include "report_writer.h"
+#include "report_in_process.h"
 #include "test_support.h"
 
 namespace {
 
-std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
-std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
-std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; }
-std::string Back(const std::string& stamp) { return stamp + "\t-back-\r\n\r\n"; }
-std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
+using report_test::Answer;
+using report_test::Quit;
+using report_test::Away;
+using report_test::Back;
+using report_test::Paused;
+using report_test::Csv;
+
 
 // COLUMNS set, or unset when empty.
 void SetColumns(const std::string& columns) { test_support::SetEnvironment("COLUMNS", columns); }
@@ -91,12 +94,6 @@ class ReportRunTest : public testing::Test {
   test_support::ScratchDir dir_;
   std::string columns_;  // COLUMNS for the run; empty: unset
 };
-
-std::string Csv(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\r\n";
-  return text;
-}
 
 const std::string kSummaryHead = "kind,name,seconds,percent_of_tracked";
 

@@ -16,14 +16,10 @@
 
 namespace {
 
-std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
-std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
+using report_test::Answer;
+using report_test::Quit;
+using report_test::Csv;
 
-std::string Csv(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\r\n";
-  return text;
-}
 
 using report_test::Outcome;
 

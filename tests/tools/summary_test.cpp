@@ -19,10 +19,16 @@
 #include "report_writer.h"
 #include "status_line.h"
 #include "tally.h"
+#include "report_in_process.h"
 #include "test_support.h"
 #include "time_zone.h"
 
 namespace {
+
+using report_test::Answer;
+using report_test::Quit;
+using report_test::Away;
+using report_test::Paused;
 
 constexpr const char* kUtc = "UTC0";
 constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
@@ -35,10 +41,6 @@ std::string Stamp(int year, int month, int day, int hour, int minute, int second
   EXPECT_TRUE(LogRecord::FormatStamp(f, stamp));
   return stamp;
 }
-std::string Answer(const std::string& stamp, const std::string& text) { return stamp + "\t" + text + "\r\n"; }
-std::string Quit(const std::string& stamp) { return stamp + "\t-quit-\r\n\r\n"; }
-std::string Away(const std::string& stamp) { return stamp + "\t-away-\r\n\r\n"; }
-std::string Paused(const std::string& stamp) { return stamp + "\t-paused-\r\n\r\n"; }
 
 // Wednesday 13 January 2027 in the week from Monday 11th; now is 14:20.
 std::string Jan(int day, int hour, int minute, const std::string& text) {
