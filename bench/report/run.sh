@@ -71,6 +71,20 @@ for shape in ${VEK_BENCH_LOGS:-steady busy}; do
   measure "per day, json" "${all[@]}" --per day -f json
   measure "timeline" "${all[@]}" --timeline
   measure "html" "${all[@]}" -f html
+  measure "match, text" "${all[@]}" --match e
+  measure "match, regex" "${all[@]}" --match '^(mail|code|review)' --regex
+  measure "per week, table" "${all[@]}" --per week --table
+  measure "per day, table for a bill" "${all[@]}" --per day --table --round 15 --hours decimal
+  measure "per day, target" "${all[@]}" --per day --target-day 8:00
+  measure "per day from 04:00" "${all[@]}" --per day --day-starts 04:00
+  # The same diary as two machines' logs, cut after a marker's empty line
+  # half way through: the merge reads both.
+  if [ ! -s "$work/$shape-2.log" ]; then
+    awk -v half=$(($(wc -l <"$log") / 2)) -v a="$work/$shape-1.log" -v b="$work/$shape-2.log" \
+      'BEGIN { out = a } NR > half && previous == "\r" { out = b } { print > out; previous = $0 }' "$log"
+  fi
+  measure "two logs" "$report" "$work/$shape-1.log" "$work/$shape-2.log" "${now[@]}" -r all --tz "$zone"
+  measure "two logs, by log" "$report" "$work/$shape-1.log" "$work/$shape-2.log" "${now[@]}" -r all --tz "$zone" --by log
   measure "summary, zone database" "$report" "$log" "${now[@]}" -r all --tz Europe/Berlin
   # Years of the diary after this now: hundreds of thousands of problem lines.
   measure "summary, now in 2024" "$report" "$log" --now "2024-01-01 00:00:00" -r all --tz "$zone"

@@ -1,5 +1,6 @@
 #include "report_in_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -16,6 +17,11 @@ Outcome Run(std::vector<std::string> all, const std::vector<std::string>& args, 
     if (a == "--from" || a == "--to") defaults.erase("-r");
   }
   for (const auto& [key, value] : defaults) all.insert(all.end(), {key, value});
+  // The same bytes from both programs: vek-report.exe marks its CSV by default.
+  if (std::find(args.begin(), args.end(), "--bom") == args.end() &&
+      std::find(args.begin(), args.end(), "--no-bom") == args.end()) {
+    all.push_back("--no-bom");
+  }
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(&a[0]);
   std::string errPath = dir.File("err");

@@ -1,7 +1,8 @@
 // vek-report run inside the test's process, as its command line would run
 // it: the arguments a test gives first, then whatever of the defaults they
-// leave (a CSV summary of everything, UTC, a fixed now, written to a file),
-// on a terminal wide enough that a long log path leaves the header whole.
+// leave (a CSV summary of everything, UTC, a fixed now, written to a file,
+// no byte-order mark), on a terminal wide enough that a long log path leaves
+// the header whole.
 #pragma once
 #include <string>
 #include <vector>
