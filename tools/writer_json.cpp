@@ -1,6 +1,11 @@
 // JSON through nlohmann-json. The stretches of a timeline are written one by
 // one as they come, so a timeline of years needs no more memory than a day.
+#include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "answer_bytes.h"
 #include "report_writer.h"
@@ -24,12 +29,14 @@ const char* ProblemKind(Problems::Kind kind) {
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// Hundredths as the other formats round them; the shortest form of the
+// double is then the two decimals.
+json HoursOf(Timestamp seconds) { return json(static_cast<double>((seconds * 100 + 1800) / 3600) / 100.0); }
+
 // --hours decimal: beside each "seconds" and "..._seconds" member its
 // "hours" or "..._hours" in decimal hours, the seconds kept as they are.
 void AddHours(json* value) {
-  // Hundredths as the other formats round them; the shortest form of the
-  // double is then the two decimals.
-  auto hours = [](const json& seconds) { return json(static_cast<double>((seconds.get<Timestamp>() * 100 + 1800) / 3600) / 100.0); };
+  auto hours = [](const json& seconds) { return HoursOf(seconds.get<Timestamp>()); };
   if (value->is_array()) {
     for (json& item : *value) AddHours(&item);
     return;
@@ -146,7 +153,7 @@ class JsonWriter : public ReportWriter {
       // Row by row: years of days are thousands of rows, each small.
       out_.Write(",\"periods\":{\"per\":\"" + std::string(ReportFormat::PeriodName(c_.period)) + "\",\"rows\":[");
       bool first = true;
-      const char* groupsKey = c_.grouping == Grouping::Category ? "categories" : "answers";
+      const std::string groupsKey = c_.grouping == Grouping::Category ? "categories" : "answers";
       std::size_t index = 0;
       for (const PeriodRow& p : *r.periods) {
         json row = {{"first_day", ReportFormat::Date(p.firstDay)},
@@ -164,8 +171,8 @@ class JsonWriter : public ReportWriter {
           row["over_seconds"] = progress.over();
         }
         if (p.topGroup >= 0) row["most_time_on"] = {{"name", c_.answers->GroupName(p.topGroup)}, {"seconds", p.topSeconds}};
-        row[groupsKey] = GroupList(MostFirst((*r.periodGroups)[index++], *c_.answers));
-        out_.Write(std::string(first ? "" : ",") + "\n" + Dumped(row));
+        out_.Write(first ? "\n" : ",\n");
+        out_.Write(WithGroups(std::move(row), groupsKey, (*r.periodGroups)[index++]));
         first = false;
       }
       out_.Write("\n]}");
@@ -180,10 +187,72 @@ class JsonWriter : public ReportWriter {
     return Dump(value);
   }
 
-  static json GroupList(const std::vector<GroupTotal>& groups) {
-    json list = json::array();
-    for (const GroupTotal& g : groups) list.push_back({{"name", g.name}, {"seconds", g.seconds}});
-    return list;
+  // A period row as Dumped writes it with its groups' list as one more
+  // member, the list written by hand: years of days by hundreds of answers
+  // are millions of items, too many for a json object each.
+  const std::string& WithGroups(json row, const std::string& key, const GroupSeconds& groups) {
+    if (c_.decimalHours) AddHours(&row);
+    std::string& text = text_;
+    text.clear();
+    text += '{';
+    bool placed = false;
+    // Members in the order of their names, as the json object keeps them.
+    for (auto& [name, member] : row.items()) {
+      if (!placed && key < name) {
+        AddGroupList(key, groups);
+        placed = true;
+      }
+      text.append("\"").append(name).append("\":").append(Dump(member)).append(",");
+    }
+    if (!placed) AddGroupList(key, groups);
+    text.back() = '}';
+    return text;
+  }
+
+  // "key":[{"name":...,"seconds":...}, ...], the most first (equal times by
+  // name), with "hours" before "name" for --hours decimal; then a comma.
+  void AddGroupList(const std::string& key, const GroupSeconds& groups) {
+    if (names_.empty()) NameAll();
+    sorted_.clear();
+    for (const auto& g : groups) {
+      if (g.second > 0) sorted_.push_back(g);
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [this](const std::pair<int, Timestamp>& a, const std::pair<int, Timestamp>& b) {
+      return a.second != b.second ? a.second > b.second : names_[a.first].rank < names_[b.first].rank;
+    });
+    std::string& text = text_;
+    text.append("\"").append(key).append("\":[");
+    char digits[24];
+    for (const auto& [group, seconds] : sorted_) {
+      text += '{';
+      if (c_.decimalHours) text.append("\"hours\":").append(Dump(HoursOf(seconds))).append(",");
+      text.append("\"name\":").append(names_[group].escaped).append(",\"seconds\":");
+      text.append(digits, std::to_chars(digits, digits + sizeof digits, seconds).ptr);
+      text.append("},");
+    }
+    if (text.back() == ',') text.pop_back();
+    text.append("],");
+  }
+
+  struct GroupName {
+    std::string escaped;  // as nlohmann writes the string, quotes and all
+    int rank = 0;         // in the order of the names; equal names, equal ranks
+  };
+  // Every group's name once: all groups are known when the rows are written.
+  void NameAll() {
+    const int count = c_.answers->GroupCount();
+    std::vector<std::string> shown;
+    std::vector<int> order;
+    names_.resize(static_cast<std::size_t>(count));
+    for (int g = 0; g < count; ++g) {
+      shown.push_back(c_.answers->GroupName(g));
+      names_[g].escaped = Dump(json(shown.back()));
+      order.push_back(g);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return shown[a] < shown[b]; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      names_[order[i]].rank = i > 0 && shown[order[i]] == shown[order[i - 1]] ? names_[order[i - 1]].rank : static_cast<int>(i);
+    }
   }
 
   // The table of periods by groups: the columns' names, and per row (and
@@ -214,6 +283,9 @@ class JsonWriter : public ReportWriter {
   ReportContext c_;
   Output& out_;
   bool any_ = false;
+  std::vector<GroupName> names_;  // by group
+  GroupSeconds sorted_;
+  std::string text_;
 };
 
 }  // namespace
