@@ -14,7 +14,7 @@
 // RoundedGroups put them in place of the tallies' answer times.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +44,9 @@ struct Entry {
   Timestamp seconds;
 };
 
+// Stretches come in time order but where the log goes back, so a day is
+// counted while it lasts, then kept as its answers' seconds, 8 bytes each;
+// a day the log comes back to sums with its earlier count before rounding.
 class DayAnswerTally : public StretchSink {
  public:
   DayAnswerTally(const AnswerTable& answers, ReportRange::Calendar& days)
@@ -54,6 +57,8 @@ class DayAnswerTally : public StretchSink {
   // Every day's answers, by day and answer, each rounded by `rule`; entries
   // rounded to nothing are left out.
   std::vector<Entry> Rounded(const Rule& rule) const;
+  // The same, one entry at a time, without holding them all.
+  void ForEachRounded(const Rule& rule, const std::function<void(const Entry&)>& take) const;
 
  private:
   class Counter : public StretchSink {
@@ -64,7 +69,16 @@ class DayAnswerTally : public StretchSink {
    private:
     DayAnswerTally& owner_;
   };
+  struct Amount {
+    int answer;
+    std::int32_t seconds;  // more in a day (a log going back and forth) takes more amounts
+  };
+  struct Day {
+    std::int64_t day;   // local date
+    std::size_t begin;  // its first amount in amounts_
+  };
   void Count(const Stretch& piece);
+  void Close();
   int AnswerOf(int spelling);
 
   const AnswerTable& answers_;
@@ -74,17 +88,27 @@ class DayAnswerTally : public StretchSink {
   std::vector<int> answerOfSpelling_;  // -1: not looked up yet
   std::unordered_map<std::string, int> answerOfKey_;
   std::vector<int> groupOfAnswer_;
-  std::map<std::pair<std::int64_t, int>, Timestamp> seconds_;  // (day, answer)
+  bool open_ = false;
+  std::int64_t day_ = 0;            // the day being counted
+  std::vector<Timestamp> seconds_;  // its seconds by answer
+  std::vector<char> counted_;       // by answer: in touched_
+  std::vector<int> touched_;        // its answers counted
+  std::vector<Day> closed_;
+  std::vector<Amount> amounts_;
 };
 
 // Puts the rounded answer times into rows sorted by their first day (the
 // period tally's): each row's tracked time, its top group and its groups
 // (`groups`, one list per row, most first) come from the entries of its days.
 void RoundRows(const std::vector<Entry>& rounded, std::vector<PeriodRow>* rows, std::vector<GroupSeconds>* groups);
+void RoundRows(const DayAnswerTally& tally, const Rule& rule, std::vector<PeriodRow>* rows,
+               std::vector<GroupSeconds>* groups);
 
 // The summary's groups from the rounded entries, the most first (equal
 // times by name), and their sum as `tracked`.
 std::vector<GroupTotal> RoundedGroups(const std::vector<Entry>& rounded, const AnswerTable& answers,
+                                      Timestamp* tracked);
+std::vector<GroupTotal> RoundedGroups(const DayAnswerTally& tally, const Rule& rule, const AnswerTable& answers,
                                       Timestamp* tracked);
 
 // "up to a multiple of 15 minutes" and the like, for the reports' headers.

@@ -192,17 +192,16 @@ struct RoundedRows {
 
 void ApplyRounding(const DayRounding::DayAnswerTally& tally, const DayRounding::Rule& rule, const AnswerTable& answers,
                    RoundedRows* rounded, ReportResult* result) {
-  std::vector<DayRounding::Entry> entries = tally.Rounded(rule);
-  result->groups = DayRounding::RoundedGroups(entries, answers, &result->totals.tracked);
+  result->groups = DayRounding::RoundedGroups(tally, rule, answers, &result->totals.tracked);
   if (result->periods != nullptr) {
     rounded->periods = *result->periods;
-    DayRounding::RoundRows(entries, &rounded->periods, &rounded->periodGroups);
+    DayRounding::RoundRows(tally, rule, &rounded->periods, &rounded->periodGroups);
     result->periods = &rounded->periods;
     result->periodGroups = &rounded->periodGroups;
   }
   if (result->days != nullptr) {
     rounded->days = *result->days;
-    DayRounding::RoundRows(entries, &rounded->days, &rounded->dayGroups);
+    DayRounding::RoundRows(tally, rule, &rounded->days, &rounded->dayGroups);
     result->days = &rounded->days;
     result->dayGroups = &rounded->dayGroups;
   }
