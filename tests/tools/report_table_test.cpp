@@ -114,6 +114,23 @@ TEST_F(ReportTableTest, CsvOfTablesRoundingAndDecimalHours) {
   }
 }
 
+// A log that goes back to a day already left: that day's Code, 5 and 8
+// minutes, is rounded as 13 minutes (15), not as two days' 5 and 8 (30).
+TEST_F(ReportTableTest, RoundingSumsADayTheLogComesBackTo) {
+  const std::string log = Answer("Mon Dec 21 09:00:00 2026", "Code") + Answer("Mon Dec 21 09:05:00 2026", "Mail") +
+                          Answer("Tue Dec 22 10:00:00 2026", "Code") + Quit("Tue Dec 22 10:05:00 2026") +
+                          Answer("Mon Dec 21 09:30:00 2026", "Code") + Quit("Mon Dec 21 09:38:00 2026");
+  Outcome days = Run({"--per", "day", "--round", "15"}, log);
+  EXPECT_EQ(days.status, kExitOk) << days.err;
+  EXPECT_EQ(days.out,
+            Csv({kUp15, "day,start,end,tracked_seconds,unanswered_seconds,not_running_seconds,most_time_on,most_time_seconds",
+                 kMonday + ",5400,49800,0,Mail,4500", kTuesday + ",900,36000,0,Code,900"}));
+  Outcome summary = Run({"--round", "15"}, log);
+  EXPECT_EQ(summary.status, kExitOk) << summary.err;
+  EXPECT_EQ(summary.out, Csv({kUp15, "kind,name,seconds,percent_of_tracked", "answer,Mail,4500,71.4",
+                              "answer,Code,1800,28.6", "tracked,,6300,100.0", "unanswered,,85800,", "not running,,0,"}));
+}
+
 // Text: the table within the width of the other views, names cut to fit;
 // the rule in the header; decimal hours wherever a duration shows.
 TEST_F(ReportTableTest, TextTableAndHeader) {
