@@ -128,7 +128,9 @@ namespace {
 class RowFolder {
  public:
   RowFolder(std::vector<PeriodRow>* rows, std::vector<GroupSeconds>* groups) : rows_(*rows), groups_(*groups) {
-    groups_.assign(rows_.size(), GroupSeconds());
+    // Whatever the lists held goes first, for the new ones to take its place.
+    groups_.clear();
+    groups_.resize(rows_.size());
     for (PeriodRow& row : rows_) row.totals.tracked = 0;
   }
 

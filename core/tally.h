@@ -73,6 +73,8 @@ class PeriodTally : public StretchSink {
   const std::vector<PeriodRow>& rows() const { return rows_; }
   // Each row's groups with time, in the order first seen.
   const std::vector<GroupSeconds>& rowGroups() const { return rowGroups_; }
+  // The same, handed over, for a caller that puts others in their place.
+  std::vector<GroupSeconds> TakeRowGroups() { return std::move(rowGroups_); }
 
  private:
   // Receives the pieces, each inside one period.

@@ -190,17 +190,20 @@ struct RoundedRows {
   std::vector<GroupSeconds> periodGroups, dayGroups;
 };
 
+// The tallies' own lists of groups are handed over and replaced.
 void ApplyRounding(const DayRounding::DayAnswerTally& tally, const DayRounding::Rule& rule, const AnswerTable& answers,
-                   RoundedRows* rounded, ReportResult* result) {
+                   PeriodTally* periods, PeriodTally* days, RoundedRows* rounded, ReportResult* result) {
   result->groups = DayRounding::RoundedGroups(tally, rule, answers, &result->totals.tracked);
   if (result->periods != nullptr) {
     rounded->periods = *result->periods;
+    rounded->periodGroups = periods->TakeRowGroups();
     DayRounding::RoundRows(tally, rule, &rounded->periods, &rounded->periodGroups);
     result->periods = &rounded->periods;
     result->periodGroups = &rounded->periodGroups;
   }
   if (result->days != nullptr) {
     rounded->days = *result->days;
+    rounded->dayGroups = days->TakeRowGroups();
     DayRounding::RoundRows(tally, rule, &rounded->days, &rounded->dayGroups);
     result->days = &rounded->days;
     result->dayGroups = &rounded->dayGroups;
@@ -589,7 +592,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     result.dayGroups = &days.rowGroups();
   }
   RoundedRows rounded;
-  if (context.rounding.step > 0) ApplyRounding(dayAnswers, context.rounding, shownAnswers, &rounded, &result);
+  if (context.rounding.step > 0) ApplyRounding(dayAnswers, context.rounding, shownAnswers, &periods, &days, &rounded, &result);
   result.problemLines = problemLines;
   for (const LogRead& r : reads) result.problems.push_back(r.problems);
   result.firstDay = ReportRange::DayOf(clock, range.from > ReportRange::kOpenStart ? range.from : summary.first(), dayStartsAt);
