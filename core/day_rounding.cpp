@@ -60,7 +60,16 @@ void AddAmounts(int answer, Timestamp seconds, Amounts* amounts) {
 // Keeps the day being counted as its answers' amounts, by answer.
 void DayAnswerTally::Close() {
   if (!open_) return;
-  std::sort(touched_.begin(), touched_.end());
+  // By answer: a day of many answers reads them off in order, cheaper
+  // than sorting them.
+  if (touched_.size() > 32) {
+    touched_.clear();
+    for (std::size_t answer = 0; answer < counted_.size(); ++answer) {
+      if (counted_[answer]) touched_.push_back(static_cast<int>(answer));
+    }
+  } else {
+    std::sort(touched_.begin(), touched_.end());
+  }
   closed_.push_back({day_, amounts_.size()});
   for (int answer : touched_) {
     AddAmounts(answer, seconds_[answer], &amounts_);
@@ -93,7 +102,22 @@ void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(c
   std::vector<Timestamp> sum(groupOfAnswer_.size(), 0);
   std::vector<char> summed(groupOfAnswer_.size(), 0);
   std::vector<int> answers;
+  auto emit = [&](std::int64_t day, int answer, Timestamp seconds) {
+    Timestamp rounded = Round(seconds, rule);
+    if (rounded > 0) take({day, answer, groupOfAnswer_[answer], rounded});
+  };
   for (std::size_t i = 0; i < blocks.size();) {
+    if (i + 1 == blocks.size() || blocks[i + 1].day != blocks[i].day) {
+      // A day counted once, as mostly: its amounts are by answer already.
+      for (const Amount* a = blocks[i].begin; a != blocks[i].end;) {
+        Timestamp seconds = 0;
+        const int answer = a->answer;
+        for (; a != blocks[i].end && a->answer == answer; ++a) seconds += a->seconds;
+        emit(blocks[i].day, answer, seconds);
+      }
+      ++i;
+      continue;
+    }
     std::size_t j = i;
     for (; j < blocks.size() && blocks[j].day == blocks[i].day; ++j) {
       for (const Amount* a = blocks[j].begin; a != blocks[j].end; ++a) {
@@ -106,8 +130,7 @@ void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(c
     }
     std::sort(answers.begin(), answers.end());
     for (int answer : answers) {
-      Timestamp rounded = Round(sum[answer], rule);
-      if (rounded > 0) take({blocks[i].day, answer, groupOfAnswer_[answer], rounded});
+      emit(blocks[i].day, answer, sum[answer]);
       sum[answer] = 0;
       summed[answer] = 0;
     }
