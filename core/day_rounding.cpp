@@ -60,35 +60,37 @@ void AddAmounts(int answer, Timestamp seconds, Amounts* amounts) {
 // Keeps the day being counted as its answers' amounts, by answer.
 void DayAnswerTally::Close() {
   if (!open_) return;
+  closed_.push_back({day_, amounts_.size()});
+  auto keep = [this](std::size_t answer) {
+    AddAmounts(static_cast<int>(answer), seconds_[answer], &amounts_);
+    seconds_[answer] = 0;
+    counted_[answer] = 0;
+  };
   // By answer: a day of many answers reads them off in order, cheaper
   // than sorting them.
   if (touched_.size() > 32) {
-    touched_.clear();
     for (std::size_t answer = 0; answer < counted_.size(); ++answer) {
-      if (counted_[answer]) touched_.push_back(static_cast<int>(answer));
+      if (counted_[answer]) keep(answer);
     }
   } else {
     std::sort(touched_.begin(), touched_.end());
-  }
-  closed_.push_back({day_, amounts_.size()});
-  for (int answer : touched_) {
-    AddAmounts(answer, seconds_[answer], &amounts_);
-    seconds_[answer] = 0;
-    counted_[answer] = 0;
+    for (int answer : touched_) keep(static_cast<std::size_t>(answer));
   }
   touched_.clear();
   open_ = false;
 }
 
-void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(const Entry&)>& take) const {
+void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(const std::vector<Entry>&)>& take) const {
   struct Block {
     std::int64_t day;
     const Amount* begin;
     const Amount* end;
   };
   // The day still being counted, as Close would keep it.
+  std::vector<int> openAnswers = touched_;
+  std::sort(openAnswers.begin(), openAnswers.end());
   std::vector<Amount> open;
-  for (int answer : touched_) AddAmounts(answer, seconds_[answer], &open);
+  for (int answer : openAnswers) AddAmounts(answer, seconds_[answer], &open);
   std::vector<Block> blocks;
   blocks.reserve(closed_.size() + 1);
   for (std::size_t i = 0; i < closed_.size(); ++i) {
@@ -102,9 +104,10 @@ void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(c
   std::vector<Timestamp> sum(groupOfAnswer_.size(), 0);
   std::vector<char> summed(groupOfAnswer_.size(), 0);
   std::vector<int> answers;
+  std::vector<Entry> dayEntries;  // a day's, handed over together
   auto emit = [&](std::int64_t day, int answer, Timestamp seconds) {
     Timestamp rounded = Round(seconds, rule);
-    if (rounded > 0) take({day, answer, groupOfAnswer_[answer], rounded});
+    if (rounded > 0) dayEntries.push_back({day, answer, groupOfAnswer_[answer], rounded});
   };
   for (std::size_t i = 0; i < blocks.size();) {
     if (i + 1 == blocks.size() || blocks[i + 1].day != blocks[i].day) {
@@ -115,6 +118,8 @@ void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(c
         for (; a != blocks[i].end && a->answer == answer; ++a) seconds += a->seconds;
         emit(blocks[i].day, answer, seconds);
       }
+      take(dayEntries);
+      dayEntries.clear();
       ++i;
       continue;
     }
@@ -135,13 +140,15 @@ void DayAnswerTally::ForEachRounded(const Rule& rule, const std::function<void(c
       summed[answer] = 0;
     }
     answers.clear();
+    take(dayEntries);
+    dayEntries.clear();
     i = j;
   }
 }
 
 std::vector<Entry> DayAnswerTally::Rounded(const Rule& rule) const {
   std::vector<Entry> entries;
-  ForEachRounded(rule, [&](const Entry& e) { entries.push_back(e); });
+  ForEachRounded(rule, [&](const std::vector<Entry>& day) { entries.insert(entries.end(), day.begin(), day.end()); });
   return entries;
 }
 
@@ -226,7 +233,9 @@ void RoundRows(const std::vector<Entry>& rounded, std::vector<PeriodRow>* rows, 
 void RoundRows(const DayAnswerTally& tally, const Rule& rule, std::vector<PeriodRow>* rows,
                std::vector<GroupSeconds>* groups) {
   RowFolder folder(rows, groups);
-  tally.ForEachRounded(rule, [&](const Entry& e) { folder.Take(e); });
+  tally.ForEachRounded(rule, [&](const std::vector<Entry>& day) {
+    for (const Entry& e : day) folder.Take(e);
+  });
   folder.Finish();
 }
 
@@ -245,9 +254,11 @@ std::vector<GroupTotal> RoundedGroups(const DayAnswerTally& tally, const Rule& r
                                       Timestamp* tracked) {
   std::vector<Timestamp> byGroup(static_cast<std::size_t>(answers.GroupCount()), 0);
   *tracked = 0;
-  tally.ForEachRounded(rule, [&](const Entry& e) {
-    byGroup[e.group] += e.seconds;
-    *tracked += e.seconds;
+  tally.ForEachRounded(rule, [&](const std::vector<Entry>& day) {
+    for (const Entry& e : day) {
+      byGroup[e.group] += e.seconds;
+      *tracked += e.seconds;
+    }
   });
   return GroupsOf(byGroup, answers);
 }

@@ -57,8 +57,8 @@ class DayAnswerTally : public StretchSink {
   // Every day's answers, by day and answer, each rounded by `rule`; entries
   // rounded to nothing are left out.
   std::vector<Entry> Rounded(const Rule& rule) const;
-  // The same, one entry at a time, without holding them all.
-  void ForEachRounded(const Rule& rule, const std::function<void(const Entry&)>& take) const;
+  // The same, a day's entries at a time, without holding them all.
+  void ForEachRounded(const Rule& rule, const std::function<void(const std::vector<Entry>&)>& take) const;
 
  private:
   class Counter : public StretchSink {
