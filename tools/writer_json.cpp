@@ -214,20 +214,20 @@ class JsonWriter : public ReportWriter {
   void AddGroupList(const std::string& key, const GroupSeconds& groups) {
     if (names_.empty()) NameAll();
     sorted_.clear();
-    for (const auto& g : groups) {
-      if (g.second > 0) sorted_.push_back(g);
+    for (const auto& [group, seconds] : groups) {
+      if (seconds > 0) sorted_.push_back({seconds, names_[group].rank, group});
     }
-    std::sort(sorted_.begin(), sorted_.end(), [this](const std::pair<int, Timestamp>& a, const std::pair<int, Timestamp>& b) {
-      return a.second != b.second ? a.second > b.second : names_[a.first].rank < names_[b.first].rank;
+    std::sort(sorted_.begin(), sorted_.end(), [](const Item& a, const Item& b) {
+      return a.seconds != b.seconds ? a.seconds > b.seconds : a.rank < b.rank;
     });
     std::string& text = text_;
     text.append("\"").append(key).append("\":[");
     char digits[24];
-    for (const auto& [group, seconds] : sorted_) {
+    for (const Item& item : sorted_) {
       text += '{';
-      if (c_.decimalHours) text.append("\"hours\":").append(Dump(HoursOf(seconds))).append(",");
-      text.append("\"name\":").append(names_[group].escaped).append(",\"seconds\":");
-      text.append(digits, std::to_chars(digits, digits + sizeof digits, seconds).ptr);
+      if (c_.decimalHours) text.append("\"hours\":").append(Dump(HoursOf(item.seconds))).append(",");
+      text.append(names_[item.group].member);
+      text.append(digits, std::to_chars(digits, digits + sizeof digits, item.seconds).ptr);
       text.append("},");
     }
     if (text.back() == ',') text.pop_back();
@@ -235,8 +235,13 @@ class JsonWriter : public ReportWriter {
   }
 
   struct GroupName {
-    std::string escaped;  // as nlohmann writes the string, quotes and all
-    int rank = 0;         // in the order of the names; equal names, equal ranks
+    std::string member;  // "name":"...","seconds": with the name as nlohmann writes it
+    int rank = 0;        // in the order of the names; equal names, equal ranks
+  };
+  struct Item {
+    Timestamp seconds;
+    int rank;
+    int group;
   };
   // Every group's name once: all groups are known when the rows are written.
   void NameAll() {
@@ -246,7 +251,7 @@ class JsonWriter : public ReportWriter {
     names_.resize(static_cast<std::size_t>(count));
     for (int g = 0; g < count; ++g) {
       shown.push_back(c_.answers->GroupName(g));
-      names_[g].escaped = Dump(json(shown.back()));
+      names_[g].member = "\"name\":" + Dump(json(shown.back())) + ",\"seconds\":";
       order.push_back(g);
     }
     std::sort(order.begin(), order.end(), [&](int a, int b) { return shown[a] < shown[b]; });
@@ -284,7 +289,7 @@ class JsonWriter : public ReportWriter {
   Output& out_;
   bool any_ = false;
   std::vector<GroupName> names_;  // by group
-  GroupSeconds sorted_;
+  std::vector<Item> sorted_;
   std::string text_;
 };
 
