@@ -2,6 +2,7 @@
 // one as they come, so a timeline of years needs no more memory than a day.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -217,9 +218,7 @@ class JsonWriter : public ReportWriter {
     for (const auto& [group, seconds] : groups) {
       if (seconds > 0) sorted_.push_back({seconds, names_[group].rank, group});
     }
-    std::sort(sorted_.begin(), sorted_.end(), [](const Item& a, const Item& b) {
-      return a.seconds != b.seconds ? a.seconds > b.seconds : a.rank < b.rank;
-    });
+    SortItems();
     std::string& text = text_;
     text.append("\"").append(key).append("\":[");
     char digits[24];
@@ -232,6 +231,32 @@ class JsonWriter : public ReportWriter {
     }
     if (text.back() == ',') text.pop_back();
     text.append("],");
+  }
+
+  // The most first, equal times by name. Mostly as one number each, the
+  // time (less than 2^40 seconds) then the rank (less than 2^24): a sort
+  // of plain numbers is several times faster.
+  void SortItems() {
+    constexpr Timestamp kMostSeconds = Timestamp(1) << 40;
+    constexpr int kMostRanks = 1 << 24;
+    bool fits = static_cast<int>(names_.size()) < kMostRanks;
+    for (const Item& item : sorted_) fits = fits && item.seconds < kMostSeconds;
+    if (!fits) {
+      std::sort(sorted_.begin(), sorted_.end(), [](const Item& a, const Item& b) {
+        return a.seconds != b.seconds ? a.seconds > b.seconds : a.rank < b.rank;
+      });
+      return;
+    }
+    keys_.clear();
+    for (const Item& item : sorted_) {
+      keys_.push_back(static_cast<std::uint64_t>(kMostSeconds - 1 - item.seconds) << 24 | static_cast<std::uint64_t>(item.rank));
+    }
+    std::sort(keys_.begin(), keys_.end());
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      // Equal ranks are equal names: which group of the name is the same.
+      int rank = static_cast<int>(keys_[i] & (kMostRanks - 1));
+      sorted_[i] = {kMostSeconds - 1 - static_cast<Timestamp>(keys_[i] >> 24), rank, groupOfRank_[rank]};
+    }
   }
 
   struct GroupName {
@@ -255,8 +280,10 @@ class JsonWriter : public ReportWriter {
       order.push_back(g);
     }
     std::sort(order.begin(), order.end(), [&](int a, int b) { return shown[a] < shown[b]; });
+    groupOfRank_.assign(order.size(), 0);
     for (std::size_t i = 0; i < order.size(); ++i) {
       names_[order[i]].rank = i > 0 && shown[order[i]] == shown[order[i - 1]] ? names_[order[i - 1]].rank : static_cast<int>(i);
+      groupOfRank_[names_[order[i]].rank] = order[i];
     }
   }
 
@@ -290,6 +317,8 @@ class JsonWriter : public ReportWriter {
   bool any_ = false;
   std::vector<GroupName> names_;  // by group
   std::vector<Item> sorted_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<int> groupOfRank_;
   std::string text_;
 };
 
