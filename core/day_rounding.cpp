@@ -230,15 +230,6 @@ void RoundRows(const std::vector<Entry>& rounded, std::vector<PeriodRow>* rows, 
   folder.Finish();
 }
 
-void RoundRows(const DayAnswerTally& tally, const Rule& rule, std::vector<PeriodRow>* rows,
-               std::vector<GroupSeconds>* groups) {
-  RowFolder folder(rows, groups);
-  tally.ForEachRounded(rule, [&](const std::vector<Entry>& day) {
-    for (const Entry& e : day) folder.Take(e);
-  });
-  folder.Finish();
-}
-
 std::vector<GroupTotal> RoundedGroups(const std::vector<Entry>& rounded, const AnswerTable& answers,
                                       Timestamp* tracked) {
   std::vector<Timestamp> byGroup(static_cast<std::size_t>(answers.GroupCount()), 0);
@@ -250,16 +241,23 @@ std::vector<GroupTotal> RoundedGroups(const std::vector<Entry>& rounded, const A
   return GroupsOf(byGroup, answers);
 }
 
-std::vector<GroupTotal> RoundedGroups(const DayAnswerTally& tally, const Rule& rule, const AnswerTable& answers,
-                                      Timestamp* tracked) {
+std::vector<GroupTotal> RoundAll(const DayAnswerTally& tally, const Rule& rule, const AnswerTable& answers,
+                                 Timestamp* tracked, const std::vector<RowsToRound>& rows) {
   std::vector<Timestamp> byGroup(static_cast<std::size_t>(answers.GroupCount()), 0);
   *tracked = 0;
+  std::vector<RowFolder> folders;
+  folders.reserve(rows.size());
+  for (const RowsToRound& r : rows) folders.emplace_back(r.rows, r.groups);
   tally.ForEachRounded(rule, [&](const std::vector<Entry>& day) {
     for (const Entry& e : day) {
       byGroup[e.group] += e.seconds;
       *tracked += e.seconds;
     }
+    for (RowFolder& folder : folders) {
+      for (const Entry& e : day) folder.Take(e);
+    }
   });
+  for (RowFolder& folder : folders) folder.Finish();
   return GroupsOf(byGroup, answers);
 }
 

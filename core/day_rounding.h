@@ -101,15 +101,19 @@ class DayAnswerTally : public StretchSink {
 // period tally's): each row's tracked time, its top group and its groups
 // (`groups`, one list per row, most first) come from the entries of its days.
 void RoundRows(const std::vector<Entry>& rounded, std::vector<PeriodRow>* rows, std::vector<GroupSeconds>* groups);
-void RoundRows(const DayAnswerTally& tally, const Rule& rule, std::vector<PeriodRow>* rows,
-               std::vector<GroupSeconds>* groups);
 
 // The summary's groups from the rounded entries, the most first (equal
 // times by name), and their sum as `tracked`.
 std::vector<GroupTotal> RoundedGroups(const std::vector<Entry>& rounded, const AnswerTable& answers,
                                       Timestamp* tracked);
-std::vector<GroupTotal> RoundedGroups(const DayAnswerTally& tally, const Rule& rule, const AnswerTable& answers,
-                                      Timestamp* tracked);
+// Both straight from the tally, in one pass over its days: the summary's
+// groups and `tracked`, and each of `rows` with its groups.
+struct RowsToRound {
+  std::vector<PeriodRow>* rows;
+  std::vector<GroupSeconds>* groups;
+};
+std::vector<GroupTotal> RoundAll(const DayAnswerTally& tally, const Rule& rule, const AnswerTable& answers,
+                                 Timestamp* tracked, const std::vector<RowsToRound>& rows);
 
 // "up to a multiple of 15 minutes" and the like, for the reports' headers.
 std::string Describe(const Rule& rule);

@@ -193,22 +193,24 @@ struct RoundedRows {
 // The tallies' own lists of groups are handed over and replaced.
 void ApplyRounding(const DayRounding::DayAnswerTally& tally, const DayRounding::Rule& rule, const AnswerTable& answers,
                    PeriodTally* periods, PeriodTally* days, RoundedRows* rounded, ReportResult* result) {
-  result->groups = DayRounding::RoundedGroups(tally, rule, answers, &result->totals.tracked);
+  std::vector<DayRounding::RowsToRound> rows;
   if (result->periods != nullptr) {
     rounded->periods = *result->periods;
     rounded->periodGroups = periods->TakeRowGroups();
-    DayRounding::RoundRows(tally, rule, &rounded->periods, &rounded->periodGroups);
+    rows.push_back({&rounded->periods, &rounded->periodGroups});
     result->periods = &rounded->periods;
     result->periodGroups = &rounded->periodGroups;
   }
   if (result->days != nullptr) {
     rounded->days = *result->days;
     rounded->dayGroups = days->TakeRowGroups();
-    DayRounding::RoundRows(tally, rule, &rounded->days, &rounded->dayGroups);
+    rows.push_back({&rounded->days, &rounded->dayGroups});
     result->days = &rounded->days;
     result->dayGroups = &rounded->dayGroups;
   }
+  result->groups = DayRounding::RoundAll(tally, rule, answers, &result->totals.tracked, rows);
 }
+
 // Opens a log to read; kExitOk, else the exit status and the message.
 // `found`: the log was looked for, not named.
 int OpenLog(const std::string& name, bool found, std::FILE** file, std::string* message) {
