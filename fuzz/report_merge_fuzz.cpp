@@ -214,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fileA = Open(first);
     fileB = Open(second);
     Require(fileA != nullptr && fileB != nullptr);
-    ThreadedLogStretches tA(fileA, std::make_unique<TimeZone::LocalClock>(*zone), threadedAnswers, threadedA, rules, block);
-    ThreadedLogStretches tB(fileB, std::make_unique<TimeZone::LocalClock>(*zone), threadedAnswers, threadedB, rules, block);
+    ThreadedLogStretches tA(fileA, *zone, threadedAnswers, threadedA, rules, block);
+    ThreadedLogStretches tB(fileB, *zone, threadedAnswers, threadedB, rules, block);
     tA.scan().LeaveOutAfter(rules.now);
     tB.scan().LeaveOutAfter(rules.now);
     Collect threaded(threadedAnswers, -1);

@@ -521,8 +521,7 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     std::vector<std::unique_ptr<ThreadedLogStretches>> logs;
     std::vector<StretchSource*> sources;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      logs.push_back(std::make_unique<ThreadedLogStretches>(files[i], std::make_unique<TimeZone::LocalClock>(*zone),
-                                                            answers, problems[i], rules));
+      logs.push_back(std::make_unique<ThreadedLogStretches>(files[i], *zone, answers, problems[i], rules));
       logs.back()->scan().LeaveOutAfter(now);
       sources.push_back(logs.back().get());
     }

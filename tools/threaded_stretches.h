@@ -1,18 +1,19 @@
-// One log's stretches for the merge (core/log_merge.h), read on a thread of
+// One log's stretches for the merge (core/log_merge.h), read on threads of
 // its own, so that several logs are read side by side while the merge runs
-// on the calling thread.
+// on the calling thread, and each log's reading is split in two: one thread
+// reads the lines and parses each by itself (LineParser), the other scans
+// them in order (LogScan, Attribution).
 //
-// The thread reads the log a block at a time, as LogStretches does, into an
-// answer table of its own, and hands over batches of stretches (whole
-// blocks' worth, with the spellings first seen in each block). The calling
-// thread takes a block's spellings into the shared table when the merge
-// pulls that block's first stretch, so the shared table numbers spellings,
-// and names groups, in the order LogStretches over the same table gives.
-// At most two batches wait per log: memory stays small however long the
-// logs are.
+// The log is read a block at a time, as LogStretches does, into an answer
+// table of its own, and handed over in batches of stretches (whole blocks'
+// worth, with the spellings first seen in each block). The calling thread
+// takes a block's spellings into the shared table when the merge pulls that
+// block's first stretch, so the shared table numbers spellings, and names
+// groups, in the order LogStretches over the same table gives. At most a
+// few batches wait per log: memory stays small however long the logs are.
 //
 // Who calls what: scan() takes LeaveOutAfter before the first Next (the
-// thread starts there); read(), scan().records(), the log's problems and
+// threads start there); read(), scan().records(), the log's problems and
 // the shared table's counts are complete once Next has returned false.
 #pragma once
 #include <condition_variable>
@@ -26,11 +27,11 @@
 #include "attribution.h"
 #include "log_merge.h"
 #include "log_reader.h"
+#include "time_zone.h"
 
 class ThreadedLogStretches : public StretchSource {
  public:
-  // `clock`: the thread's own (a clock keeps state of its own).
-  ThreadedLogStretches(std::FILE* file, std::unique_ptr<StampClock> clock, AnswerTable& answers, Problems& problems,
+  ThreadedLogStretches(std::FILE* file, const TimeZone::Zone& zone, AnswerTable& answers, Problems& problems,
                        const AttributionRules& rules, std::size_t block = LogStretches::kBlock);
   ~ThreadedLogStretches() override;
   ThreadedLogStretches(const ThreadedLogStretches&) = delete;
@@ -40,15 +41,76 @@ class ThreadedLogStretches : public StretchSource {
   LogScan& scan() { return scan_; }
   const ReadOutcome& read() const { return reader_.outcome(); }
 
-  // Stretches in a batch, about: enough that the threads rarely wait on
-  // each other, few enough to stay in the cache.
+  // Stretches (and lines) in a batch, about: enough that the threads rarely
+  // wait on each other, few enough to stay in the cache.
   static constexpr std::size_t kBatch = 4096;
 
  private:
+  // One batch waiting between two threads.
+  template <class Batch>
+  class Handoff {
+   public:
+    // Waits until the batch before is taken; false once stopped.
+    bool Put(Batch& batch) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !full_ || stop_; });
+        if (stop_) return false;
+        std::swap(slot_, batch);
+        full_ = true;
+      }
+      changed_.notify_one();
+      return true;
+    }
+    // Waits for a batch; false once stopped.
+    bool Take(Batch& batch) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return full_ || stop_; });
+        if (!full_) return false;
+        std::swap(batch, slot_);
+        full_ = false;
+      }
+      changed_.notify_one();
+      return true;
+    }
+    void Stop() {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      changed_.notify_all();
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Batch slot_;
+    bool full_ = false;
+    bool stop_ = false;
+  };
+
+  // Parsed lines of some blocks; each block's end at its stepEnd.
+  struct Lines {
+    std::string bytes;
+    std::vector<ParsedLine> parsed;  // text: an offset into bytes
+    std::vector<std::size_t> offsets;
+    std::vector<std::int64_t> numbers;
+    std::vector<std::size_t> stepEnds;
+    bool last = false;
+    void Clear() {
+      bytes.clear();
+      parsed.clear();
+      offsets.clear();
+      numbers.clear();
+      stepEnds.clear();
+      last = false;
+    }
+  };
   // The stretches of some blocks read one after another; each block's
   // stretches end at its stretchEnd, its new spellings (its own table's,
   // in order) at its spellingEnd.
-  struct Batch {
+  struct Stretches {
     struct Block {
       std::size_t stretchEnd;
       std::size_t spellingEnd;
@@ -64,39 +126,40 @@ class ThreadedLogStretches : public StretchSource {
       last = false;
     }
   };
+  class Parse : public LineSink {
+   public:
+    explicit Parse(const TimeZone::Zone& zone) : clock(zone) {}
+    void OnLine(const char* text, int length, std::int64_t number) override;
+    TimeZone::LocalClock clock;  // the reading thread's
+    LineParser parser;
+    Lines lines;
+  };
   class Collect : public StretchSink {
    public:
-    void OnStretch(const Stretch& s) override { batch->stretches.push_back(s); }
-    Batch* batch = nullptr;
+    void OnStretch(const Stretch& s) override { batch.stretches.push_back(s); }
+    Stretches batch;
   };
 
-  void Run();
-  // The thread: hands `filling_` over once the calling thread has taken the
-  // one before; false when told to stop.
-  bool HandOver();
-  // The calling thread: the next batch, waiting for it.
-  void Take();
+  void Read();  // the reading thread
+  void Scan();  // the scanning thread
   // The calling thread, after the last batch.
   void Finish();
 
-  std::unique_ptr<StampClock> clock_;
   AnswerTable& shared_;
-  AnswerTable own_;  // the thread's
+  Parse parse_;
+  LineReader reader_;
+  TimeZone::LocalClock clock_;  // the scanning thread's
+  AnswerTable own_;             // the scanning thread's
   Collect collect_;
   Attribution attribution_;
   LogScan scan_;
-  LineReader reader_;
+  Handoff<Lines> toScan_;
+  Handoff<Stretches> toMerge_;
+  int readErrno_ = 0;  // the reading thread's, read after it ends
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  Batch ready_;             // under mutex_
-  bool haveReady_ = false;  // under mutex_
-  bool stop_ = false;       // under mutex_
-  Batch filling_;           // the thread's
-  Batch taking_;            // the calling thread's
+  Stretches taking_;  // the calling thread's
   std::size_t stretch_ = 0, block_ = 0, spelling_ = 0, blockEnd_ = 0;
   std::vector<int> toShared_;  // own spelling -> shared spelling
-  int readErrno_ = 0;          // the thread's, read after it ends
-  std::thread thread_;
+  std::thread reading_, scanning_;
   bool finished_ = false;
 };

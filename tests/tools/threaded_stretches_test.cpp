@@ -68,7 +68,7 @@ std::string Merge(const std::string& first, const std::string& second, std::size
       clocks.push_back(std::make_unique<TimeZone::LocalClock>(*zone));
       logs.push_back(std::make_unique<Source>(files[i], *clocks.back(), answers, problems[i], rules, block));
     } else {
-      logs.push_back(std::make_unique<Source>(files[i], std::make_unique<TimeZone::LocalClock>(*zone), answers,
+      logs.push_back(std::make_unique<Source>(files[i], *zone, answers,
                                               problems[i], rules, block));
     }
     logs.back()->scan().LeaveOutAfter(1796860800 + 2000000);
@@ -138,7 +138,7 @@ TEST(ThreadedLogStretchesTest, StopsWhenLeftEarly) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   for (int pulled : {0, 1, 5000}) {
     std::rewind(file);
-    ThreadedLogStretches log(file, std::make_unique<TimeZone::LocalClock>(*zone), answers, problems,
+    ThreadedLogStretches log(file, *zone, answers, problems,
                              AttributionRules{}, 64);
     Stretch s;
     for (int i = 0; i < pulled; ++i) ASSERT_TRUE(log.Next(&s));
