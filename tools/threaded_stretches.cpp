@@ -6,59 +6,113 @@
 ThreadedLogStretches::ThreadedLogStretches(std::FILE* file, const TimeZone::Zone& zone, AnswerTable& answers,
                                            Problems& problems, const AttributionRules& rules, std::size_t block)
     : shared_(answers),
-      parse_(zone),
-      reader_(file, parse_, block),
+      zone_(zone),
+      reader_(file, gather_, block),
       clock_(zone),
       own_(answers.encoding(), answers.grouping()),
       attribution_(LogStretches::Apart(rules), collect_),
       scan_(clock_, own_, problems, attribution_) {}
 
 ThreadedLogStretches::~ThreadedLogStretches() {
-  toScan_.Stop();
+  stop_ = true;
+  WakeAll();
   toMerge_.Stop();
   if (reading_.joinable()) reading_.join();
+  for (std::thread& t : parsing_) {
+    if (t.joinable()) t.join();
+  }
   if (scanning_.joinable()) scanning_.join();
 }
 
-void ThreadedLogStretches::Parse::OnLine(const char* text, int length, std::int64_t number) {
-  ParsedLine parsed;
-  parser.Parse(text, length, &parsed);
-  if (parsed.kind == LogRecord::Kind::Answer || LogRecord::IsMarker(parsed.kind)) {
-    // The earliest reading and the latest are one: no record before can
-    // choose another (as the parallel scan's workers read it).
-    Timestamp earliest = clock.ToInstant(parsed.local, INT64_MIN);
-    if (clock.ToInstant(parsed.local, INT64_MAX) == earliest) parsed.instant = earliest;
+bool ThreadedLogStretches::Await(Lines& slot, Lines::State state, std::int64_t sequence) {
+  std::unique_lock<std::mutex> lock(slot.mutex);
+  slot.changed.wait(lock, [&] {
+    return stop_ || sequence > lastSequence_ || (slot.state == state && (state == Lines::State::Free || slot.sequence == sequence));
+  });
+  return !stop_ && sequence <= lastSequence_;
+}
+
+void ThreadedLogStretches::Set(Lines& slot, Lines::State state) {
+  {
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.state = state;
   }
+  slot.changed.notify_all();
+}
+
+// Under each slot's lock in turn, so that no thread misses the change.
+void ThreadedLogStretches::WakeAll() {
+  for (Lines& slot : slots_) {
+    { std::lock_guard<std::mutex> lock(slot.mutex); }
+    slot.changed.notify_all();
+  }
+}
+
+void ThreadedLogStretches::Gather::OnLine(const char* text, int length, std::int64_t number) {
+  ParsedLine parsed;
   parsed.text = nullptr;
-  lines.parsed.push_back(parsed);
-  lines.offsets.push_back(lines.bytes.size());
-  lines.numbers.push_back(number);
-  lines.bytes.append(text, static_cast<std::size_t>(length));
+  parsed.length = length;
+  lines->parsed.push_back(parsed);
+  lines->offsets.push_back(lines->bytes.size());
+  lines->numbers.push_back(number);
+  lines->bytes.append(text, static_cast<std::size_t>(length));
 }
 
 void ThreadedLogStretches::Read() {
-  Lines& lines = parse_.lines;
-  for (;;) {
-    bool more = reader_.Step();
-    lines.stepEnds.push_back(lines.parsed.size());
+  for (std::int64_t n = 0;; ++n) {
+    Lines& slot = slots_[n % kSlots];
+    if (!Await(slot, Lines::State::Free, n)) return;
+    slot.Clear();
+    gather_.lines = &slot;
+    bool more = true;
+    while (more && slot.parsed.size() < kBatch) {
+      more = reader_.Step();
+      slot.stepEnds.push_back(slot.parsed.size());
+    }
     if (!more) {
       // errno is the thread's own: it goes with the outcome.
       readErrno_ = reader_.outcome().readError ? errno : 0;
-      lines.last = true;
-      toScan_.Put(lines);
+      slot.last = true;
+    }
+    {
+      std::lock_guard<std::mutex> lock(slot.mutex);
+      slot.sequence = n;
+      slot.state = Lines::State::Read;
+    }
+    slot.changed.notify_all();
+    if (!more) {
+      lastSequence_ = n;
+      WakeAll();
       return;
     }
-    if (lines.parsed.size() >= kBatch) {
-      if (!toScan_.Put(lines)) return;
-      lines.Clear();
+  }
+}
+
+void ThreadedLogStretches::ParseAll(int parser) {
+  LineParser lineParser;
+  TimeZone::LocalClock clock(zone_);  // a clock keeps its window: each parser its own
+  for (std::int64_t n = parser;; n += kParsers) {
+    Lines& slot = slots_[n % kSlots];
+    if (!Await(slot, Lines::State::Read, n)) return;
+    for (std::size_t i = 0; i < slot.parsed.size(); ++i) {
+      ParsedLine& parsed = slot.parsed[i];
+      lineParser.Parse(slot.bytes.data() + slot.offsets[i], parsed.length, &parsed);
+      if (parsed.kind == LogRecord::Kind::Answer || LogRecord::IsMarker(parsed.kind)) {
+        // The earliest reading and the latest are one: no record before can
+        // choose another (as the parallel scan's workers read it).
+        Timestamp earliest = clock.ToInstant(parsed.local, INT64_MIN);
+        if (clock.ToInstant(parsed.local, INT64_MAX) == earliest) parsed.instant = earliest;
+      }
     }
+    Set(slot, Lines::State::Parsed);
   }
 }
 
 void ThreadedLogStretches::Scan() {
-  Lines in;
   Stretches& out = collect_.batch;
-  while (toScan_.Take(in)) {
+  for (std::int64_t n = 0;; ++n) {
+    Lines& in = slots_[n % kSlots];
+    if (!Await(in, Lines::State::Parsed, n)) return;
     std::size_t line = 0;
     for (std::size_t step = 0; step < in.stepEnds.size(); ++step) {
       int before = own_.SpellingCount();
@@ -84,6 +138,7 @@ void ThreadedLogStretches::Scan() {
         out.Clear();
       }
     }
+    Set(in, Lines::State::Free);
   }
 }
 
@@ -91,6 +146,7 @@ bool ThreadedLogStretches::Next(Stretch* stretch) {
   if (finished_) return false;
   if (!reading_.joinable()) {
     reading_ = std::thread(&ThreadedLogStretches::Read, this);
+    for (int p = 0; p < kParsers; ++p) parsing_[p] = std::thread(&ThreadedLogStretches::ParseAll, this, p);
     scanning_ = std::thread(&ThreadedLogStretches::Scan, this);
   }
   while (stretch_ == blockEnd_) {
@@ -116,6 +172,7 @@ bool ThreadedLogStretches::Next(Stretch* stretch) {
 
 void ThreadedLogStretches::Finish() {
   reading_.join();
+  for (std::thread& t : parsing_) t.join();
   scanning_.join();
   finished_ = true;
   // Intern counted each spelling once; the rest of its records.

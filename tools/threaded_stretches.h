@@ -16,7 +16,9 @@
 // threads start there); read(), scan().records(), the log's problems and
 // the shared table's counts are complete once Next has returned false.
 #pragma once
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -90,10 +92,18 @@ class ThreadedLogStretches : public StretchSource {
     bool stop_ = false;
   };
 
-  // Parsed lines of some blocks; each block's end at its stepEnd.
+  // Lines of some blocks, parsed once a parser is done with them; each
+  // block's end at its stepEnd. One of a ring of kSlots, each with its own
+  // lock: the reader fills them in turn, parser `n % kParsers` parses the
+  // n-th, the scan takes them in turn.
   struct Lines {
+    enum class State { Free, Read, Parsed } state = State::Free;
+    std::int64_t sequence = -1;
+    std::mutex mutex;
+    std::condition_variable changed;
+
     std::string bytes;
-    std::vector<ParsedLine> parsed;  // text: an offset into bytes
+    std::vector<ParsedLine> parsed;  // text: an offset into bytes, length its length until parsed
     std::vector<std::size_t> offsets;
     std::vector<std::int64_t> numbers;
     std::vector<std::size_t> stepEnds;
@@ -107,6 +117,8 @@ class ThreadedLogStretches : public StretchSource {
       last = false;
     }
   };
+  static constexpr int kParsers = 2;
+  static constexpr int kSlots = 2 * kParsers + 2;
   // The stretches of some blocks read one after another; each block's
   // stretches end at its stretchEnd, its new spellings (its own table's,
   // in order) at its spellingEnd.
@@ -126,13 +138,11 @@ class ThreadedLogStretches : public StretchSource {
       last = false;
     }
   };
-  class Parse : public LineSink {
+  // The reader's: the lines of a block into the slot being filled.
+  class Gather : public LineSink {
    public:
-    explicit Parse(const TimeZone::Zone& zone) : clock(zone) {}
     void OnLine(const char* text, int length, std::int64_t number) override;
-    TimeZone::LocalClock clock;  // the reading thread's
-    LineParser parser;
-    Lines lines;
+    Lines* lines = nullptr;
   };
   class Collect : public StretchSink {
    public:
@@ -141,19 +151,28 @@ class ThreadedLogStretches : public StretchSource {
   };
 
   void Read();  // the reading thread
+  void ParseAll(int parser);
   void Scan();  // the scanning thread
+  // Waits until `slot` holds the `sequence`-th batch in `state` (for the
+  // reader: is free); false once stopped or past the last batch.
+  bool Await(Lines& slot, Lines::State state, std::int64_t sequence);
+  void Set(Lines& slot, Lines::State state);
+  void WakeAll();
   // The calling thread, after the last batch.
   void Finish();
 
   AnswerTable& shared_;
-  Parse parse_;
+  const TimeZone::Zone& zone_;
+  Gather gather_;
   LineReader reader_;
+  Lines slots_[kSlots];
+  std::atomic<bool> stop_{false};
+  std::atomic<std::int64_t> lastSequence_{INT64_MAX};  // the reader's last batch, once read
   TimeZone::LocalClock clock_;  // the scanning thread's
   AnswerTable own_;             // the scanning thread's
   Collect collect_;
   Attribution attribution_;
   LogScan scan_;
-  Handoff<Lines> toScan_;
   Handoff<Stretches> toMerge_;
   int readErrno_ = 0;  // the reading thread's, read after it ends
 
@@ -161,5 +180,6 @@ class ThreadedLogStretches : public StretchSource {
   std::size_t stretch_ = 0, block_ = 0, spelling_ = 0, blockEnd_ = 0;
   std::vector<int> toShared_;  // own spelling -> shared spelling
   std::thread reading_, scanning_;
+  std::thread parsing_[kParsers];
   bool finished_ = false;
 };
