@@ -49,12 +49,7 @@ void ThreadedLogStretches::WakeAll() {
 }
 
 void ThreadedLogStretches::Gather::OnLine(const char* text, int length, std::int64_t number) {
-  ParsedLine parsed;
-  parsed.text = nullptr;
-  parsed.length = length;
-  lines->parsed.push_back(parsed);
-  lines->offsets.push_back(lines->bytes.size());
-  lines->numbers.push_back(number);
+  lines->lines.push_back({lines->bytes.size(), number, length});
   lines->bytes.append(text, static_cast<std::size_t>(length));
 }
 
@@ -65,9 +60,9 @@ void ThreadedLogStretches::Read() {
     slot.Clear();
     gather_.lines = &slot;
     bool more = true;
-    while (more && slot.parsed.size() < kBatch) {
+    while (more && slot.lines.size() < kBatch) {
       more = reader_.Step();
-      slot.stepEnds.push_back(slot.parsed.size());
+      slot.stepEnds.push_back(slot.lines.size());
     }
     if (!more) {
       // errno is the thread's own: it goes with the outcome.
@@ -94,9 +89,10 @@ void ThreadedLogStretches::ParseAll(int parser) {
   for (std::int64_t n = parser;; n += kParsers) {
     Lines& slot = slots_[n % kSlots];
     if (!Await(slot, Lines::State::Read, n)) return;
-    for (std::size_t i = 0; i < slot.parsed.size(); ++i) {
+    slot.parsed.resize(slot.lines.size());
+    for (std::size_t i = 0; i < slot.lines.size(); ++i) {
       ParsedLine& parsed = slot.parsed[i];
-      lineParser.Parse(slot.bytes.data() + slot.offsets[i], parsed.length, &parsed);
+      lineParser.Parse(slot.bytes.data() + slot.lines[i].offset, slot.lines[i].length, &parsed);
       if (parsed.kind == LogRecord::Kind::Answer || LogRecord::IsMarker(parsed.kind)) {
         // The earliest reading and the latest are one: no record before can
         // choose another (as the parallel scan's workers read it).
@@ -117,9 +113,7 @@ void ThreadedLogStretches::Scan() {
     for (std::size_t step = 0; step < in.stepEnds.size(); ++step) {
       int before = own_.SpellingCount();
       for (; line < in.stepEnds[step]; ++line) {
-        ParsedLine parsed = in.parsed[line];
-        parsed.text = in.bytes.data() + in.offsets[line];
-        scan_.Take(parsed, in.numbers[line]);
+        scan_.Take(in.parsed[line], in.lines[line].number);
       }
       bool last = in.last && step + 1 == in.stepEnds.size();
       if (last) {

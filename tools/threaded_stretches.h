@@ -102,17 +102,19 @@ class ThreadedLogStretches : public StretchSource {
     std::mutex mutex;
     std::condition_variable changed;
 
+    struct Line {
+      std::size_t offset;  // in bytes
+      std::int64_t number;
+      int length;
+    };
     std::string bytes;
-    std::vector<ParsedLine> parsed;  // text: an offset into bytes, length its length until parsed
-    std::vector<std::size_t> offsets;
-    std::vector<std::int64_t> numbers;
+    std::vector<Line> lines;
+    std::vector<ParsedLine> parsed;  // the parser's, a line each
     std::vector<std::size_t> stepEnds;
     bool last = false;
     void Clear() {
       bytes.clear();
-      parsed.clear();
-      offsets.clear();
-      numbers.clear();
+      lines.clear();
       stepEnds.clear();
       last = false;
     }
