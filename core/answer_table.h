@@ -25,6 +25,11 @@ class AnswerTable {
   int Intern(std::string_view raw);
   // The same spelling logged once more (the caller knows it already).
   void CountAgain(int spelling) { ++spellings_[spelling].records; }
+  // The same spelling logged `times` more (counted elsewhere, as by a
+  // table of one log's own).
+  void CountMore(int spelling, std::int64_t times) { spellings_[spelling].records += times; }
+  std::int64_t Records(int spelling) const { return spellings_[spelling].records; }
+  AnswerText::Encoding encoding() const { return encoding_; }
 
   int SpellingCount() const { return static_cast<int>(spellings_.size()); }
   int GroupCount() const { return static_cast<int>(groupKeys_.size()); }

@@ -77,6 +77,11 @@ class LogStretches : public StretchSource {
   const ReadOutcome& read() const { return reader_.outcome(); }
 
   static constexpr std::size_t kBlock = 1 << 16;
+  // `rules` with each record's stretch apart, as the merge compares records.
+  static AttributionRules Apart(AttributionRules rules) {
+    rules.keepRecordsApart = true;
+    return rules;
+  }
 
  private:
   class Queue : public StretchSink {
@@ -84,11 +89,6 @@ class LogStretches : public StretchSource {
     void OnStretch(const Stretch& s) override { stretches.push_back(s); }
     std::deque<Stretch> stretches;
   };
-  static AttributionRules Apart(AttributionRules rules) {
-    rules.keepRecordsApart = true;
-    return rules;
-  }
-
   Queue queue_;
   Attribution attribution_;
   LogScan scan_;

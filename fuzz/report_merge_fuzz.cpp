@@ -8,7 +8,9 @@
 // rules say. Where neither goes back in time, the merge follows itself
 // without overlap, an answer covers every moment either log has one, and
 // something covers every moment either log says anything; where both have
-// an answer, the later record's counts.
+// an answer, the later record's counts. Each log read on a thread of its
+// own (ThreadedLogStretches) gives the same merge, the same problems and
+// the same answer table, spelling by spelling, as LogStretches.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "attribution.h"
 #include "log_merge.h"
 #include "log_reader.h"
+#include "threaded_stretches.h"
 #include "time_zone.h"
 
 namespace {
@@ -113,6 +116,27 @@ class Collect : public StretchSink, public MergedStretchSink {
 
 std::FILE* Open(std::string& bytes) { return fmemopen(bytes.empty() ? nullptr : &bytes[0], bytes.size(), "rb"); }
 
+// The same spellings in the same order, counted alike, the same groups
+// with the same names.
+bool SameTable(const AnswerTable& a, const AnswerTable& b) {
+  if (a.SpellingCount() != b.SpellingCount() || a.GroupCount() != b.GroupCount()) return false;
+  for (int i = 0; i < a.SpellingCount(); ++i) {
+    if (a.Raw(i) != b.Raw(i) || a.Records(i) != b.Records(i) || a.GroupOf(i) != b.GroupOf(i)) return false;
+  }
+  for (int g = 0; g < a.GroupCount(); ++g) {
+    if (a.GroupName(g) != b.GroupName(g)) return false;
+  }
+  return true;
+}
+
+bool SameProblems(const Problems& a, const Problems& b) {
+  return a.Count() == b.Count() && a.ShownLines() == b.ShownLines();
+}
+
+bool SameRead(const ReadOutcome& a, const ReadOutcome& b) {
+  return a.lines == b.lines && a.tornBytes == b.tornBytes && a.readError == b.readError;
+}
+
 // One log by itself, as the report of one log reads it (`apart`: each
 // record's stretch apart).
 Stream Alone(std::string bytes, AttributionRules rules, StampClock& clock, int log, bool apart = false) {
@@ -183,6 +207,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(fileA);
   std::fclose(fileB);
   const Stream& m = merged.stream;
+
+  {
+    AnswerTable threadedAnswers(AnswerText::Encoding::Auto, Grouping::Answer);
+    Problems threadedA("a"), threadedB("b");
+    fileA = Open(first);
+    fileB = Open(second);
+    Require(fileA != nullptr && fileB != nullptr);
+    ThreadedLogStretches tA(fileA, *zone, threadedAnswers, threadedA, rules, block);
+    ThreadedLogStretches tB(fileB, *zone, threadedAnswers, threadedB, rules, block);
+    tA.scan().LeaveOutAfter(rules.now);
+    tB.scan().LeaveOutAfter(rules.now);
+    Collect threaded(threadedAnswers, -1);
+    MergeStretches({&tA, &tB}, rules.backward, threaded);
+    std::fclose(fileA);
+    std::fclose(fileB);
+    Require(threaded.stream.pieces == m.pieces);
+    Require(SameTable(answers, threadedAnswers));
+    Require(SameProblems(problemsA, threadedA) && SameProblems(problemsB, threadedB));
+    Require(SameRead(logA.read(), tA.read()) && SameRead(logB.read(), tB.read()));
+    Require(logA.scan().records() == tA.scan().records() && logB.scan().records() == tB.scan().records());
+  }
 
   for (const Piece& p : m.pieces) Require(p.end <= rules.now && (p.log == 0 || p.log == 1));
   if (mode == 1) Require(m.pieces == a.pieces);  // with itself: the first log's, as one log gives them

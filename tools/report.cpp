@@ -20,6 +20,7 @@
 #include "report_views.h"
 #include "report_writer.h"
 #include "tally.h"
+#include "threaded_stretches.h"
 #include "time_zone.h"
 #include "working_time.h"
 
@@ -519,12 +520,12 @@ int RunReport(const ReportOptions& o, std::FILE* err) {
     attribution.Finish();
     reads.push_back({shownNames[0], &problems[0], read, scan.records()});
   } else {
-    // One log per machine, each read a block at a time as the merge pulls
-    // its stretches (log_merge.h).
-    std::vector<std::unique_ptr<LogStretches>> logs;
+    // One log per machine, each read on a thread of its own while the merge
+    // pulls its stretches (log_merge.h, threaded_stretches.h).
+    std::vector<std::unique_ptr<ThreadedLogStretches>> logs;
     std::vector<StretchSource*> sources;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      logs.push_back(std::make_unique<LogStretches>(files[i], clock, answers, problems[i], rules));
+      logs.push_back(std::make_unique<ThreadedLogStretches>(files[i], *zone, answers, problems[i], rules));
       logs.back()->scan().LeaveOutAfter(now);
       sources.push_back(logs.back().get());
     }
