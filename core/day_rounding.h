@@ -10,8 +10,8 @@
 // a step in a day counts nothing that day. Up, any second starts a step.
 //
 // Who calls what: a DayAnswerTally is a StretchSink after the range's clip;
-// after the pass, Rounded() gives the rounded entries, and RoundRows and
-// RoundedGroups put them in place of the tallies' answer times.
+// after the pass, RoundAll puts the rounded times in place of the tallies'
+// answer times (Rounded(), RoundRows and RoundedGroups do it step by step).
 #pragma once
 #include <cstdint>
 #include <functional>
