@@ -60,7 +60,7 @@ void ThreadedLogStretches::Read() {
     slot.Clear();
     gather_.lines = &slot;
     bool more = true;
-    while (more && slot.lines.size() < kBatch) {
+    while (more && slot.lines.size() < kLines) {
       more = reader_.Step();
       slot.stepEnds.push_back(slot.lines.size());
     }

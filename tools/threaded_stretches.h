@@ -43,7 +43,7 @@ class ThreadedLogStretches : public StretchSource {
   LogScan& scan() { return scan_; }
   const ReadOutcome& read() const { return reader_.outcome(); }
 
-  // Stretches (and lines) in a batch, about: enough that the threads rarely
+  // Stretches in a batch, about: enough that the threads rarely
   // wait on each other, few enough to stay in the cache.
   static constexpr std::size_t kBatch = 4096;
 
@@ -120,7 +120,9 @@ class ThreadedLogStretches : public StretchSource {
     }
   };
   static constexpr int kParsers = 2;
-  static constexpr int kSlots = 2 * kParsers + 2;
+  static constexpr int kSlots = kParsers + 2;
+  // Lines in a slot, about (whole blocks).
+  static constexpr std::size_t kLines = 2048;
   // The stretches of some blocks read one after another; each block's
   // stretches end at its stretchEnd, its new spellings (its own table's,
   // in order) at its spellingEnd.
