@@ -14,6 +14,15 @@ using test_support::UtcSeconds;
 
 namespace {
 
+// A moment as the log's stamp, in the zone the test has set.
+std::string Stamp(Timestamp t) {
+  LogRecord::LocalFields f{};
+  EXPECT_TRUE(LogRecord::ToLocalFields(t, &f));
+  char text[LogRecord::kStampLength + 1];
+  EXPECT_TRUE(LogRecord::FormatStamp(f, text));
+  return std::string(text);
+}
+
 // Berlin in winter is UTC+1: 13:02 UTC is 14:02 local.
 Timestamp Local(int day, int hour, int minute) {
   return UtcSeconds(2026, 12, day, hour - 1, minute, 0);
@@ -149,20 +158,13 @@ TEST(TodayTallyTest, QuitMarkersEndTheLastAnswer) {
 TEST(TodayTallyTest, SeedFromLogReplaysTheLogsTail) {
   test_support::SetTimeZone(test_support::kBerlin);
   LogRecord::InitTimeZone();
-  auto stamp = [](Timestamp t) {
-    LogRecord::LocalFields f{};
-    EXPECT_TRUE(LogRecord::ToLocalFields(t, &f));
-    char text[LogRecord::kStampLength + 1];
-    EXPECT_TRUE(LogRecord::FormatStamp(f, text));
-    return std::string(text);
-  };
   test_support::ScratchDir dir;
   const std::string log = dir.File("VEK.LOG");
   std::string bytes;
-  for (int day = 1; day <= 20; ++day) bytes += stamp(Local(day, 9, 0)) + "\tOld times\r\n";
-  bytes += stamp(Local(21, 23, 30)) + "\tBefore yesterday\r\n" + stamp(Local(22, 23, 30)) + "\tLate work\r\n" +
-           stamp(Local(23, 0, 20)) + "\t-quit-\r\n\r\n" + stamp(Local(23, 8, 0)) + "\t-quit-\r\n" +
-           stamp(Local(23, 8, 40)) + "\tCaf\xE9\r\n" + stamp(Local(23, 12, 0)) + "\tafter now\r\n";
+  for (int day = 1; day <= 20; ++day) bytes += Stamp(Local(day, 9, 0)) + "\tOld times\r\n";
+  bytes += Stamp(Local(21, 23, 30)) + "\tBefore yesterday\r\n" + Stamp(Local(22, 23, 30)) + "\tLate work\r\n" +
+           Stamp(Local(23, 0, 20)) + "\t-quit-\r\n\r\n" + Stamp(Local(23, 8, 0)) + "\t-quit-\r\n" +
+           Stamp(Local(23, 8, 40)) + "\tCaf\xE9\r\n" + Stamp(Local(23, 12, 0)) + "\tafter now\r\n";
   test_support::WriteBytes(log, bytes);
   const Timestamp now = Local(23, 9, 0);
 
@@ -190,9 +192,9 @@ TEST(TodayTallyTest, SeedFromLogReplaysTheLogsTail) {
 
   // Away and pause markers end the last answer's time as a quit marker
   // does; their texts typed (no empty line after) are answers.
-  bytes = stamp(Local(23, 7, 0)) + "\t-away-\r\n" + stamp(Local(23, 7, 30)) + "\tMail\r\n" +
-          stamp(Local(23, 8, 0)) + "\t-away-\r\n\r\n" + stamp(Local(23, 8, 20)) + "\tCode\r\n" +
-          stamp(Local(23, 8, 30)) + "\t-paused-\r\n\r\n";
+  bytes = Stamp(Local(23, 7, 0)) + "\t-away-\r\n" + Stamp(Local(23, 7, 30)) + "\tMail\r\n" +
+          Stamp(Local(23, 8, 0)) + "\t-away-\r\n\r\n" + Stamp(Local(23, 8, 20)) + "\tCode\r\n" +
+          Stamp(Local(23, 8, 30)) + "\t-paused-\r\n\r\n";
   test_support::WriteBytes(log, bytes);
   TodayTally marked;
   marked.SetInterval(3600);
@@ -254,13 +256,6 @@ TEST(TodayTallyTest, BackMarkersLetTheAnswerGoOn) {
       {"back on the next day counts only today",
        {{'A', Local(22, 23, 0)}, {'W', Local(22, 23, 30)}, {'B', Local(23, 0, 10)}}, Local(23, 0, 20), "0:10"},
   };
-  auto stamp = [](Timestamp t) {
-    LogRecord::LocalFields f{};
-    EXPECT_TRUE(LogRecord::ToLocalFields(t, &f));
-    char text[LogRecord::kStampLength + 1];
-    EXPECT_TRUE(LogRecord::FormatStamp(f, text));
-    return std::string(text);
-  };
   test_support::ScratchDir dir;
   const std::string log = dir.File("VEK.LOG");
   for (const BackCase& c : cases) {
@@ -270,11 +265,11 @@ TEST(TodayTallyTest, BackMarkersLetTheAnswerGoOn) {
     std::string bytes;
     for (const Event& e : c.events) {
       switch (e.kind) {
-        case 'A': followed.OnAnswer("Mail", e.stamp), bytes += stamp(e.stamp) + "\tMail\r\n"; break;
-        case 'Q': followed.OnQuit(e.stamp), bytes += stamp(e.stamp) + "\t-quit-\r\n\r\n"; break;
-        case 'P': followed.OnQuit(e.stamp), bytes += stamp(e.stamp) + "\t-paused-\r\n\r\n"; break;
-        case 'W': followed.OnAway(e.stamp), bytes += stamp(e.stamp) + "\t-away-\r\n\r\n"; break;
-        case 'B': followed.OnBack(e.stamp), bytes += stamp(e.stamp) + "\t-back-\r\n\r\n"; break;
+        case 'A': followed.OnAnswer("Mail", e.stamp), bytes += Stamp(e.stamp) + "\tMail\r\n"; break;
+        case 'Q': followed.OnQuit(e.stamp), bytes += Stamp(e.stamp) + "\t-quit-\r\n\r\n"; break;
+        case 'P': followed.OnQuit(e.stamp), bytes += Stamp(e.stamp) + "\t-paused-\r\n\r\n"; break;
+        case 'W': followed.OnAway(e.stamp), bytes += Stamp(e.stamp) + "\t-away-\r\n\r\n"; break;
+        case 'B': followed.OnBack(e.stamp), bytes += Stamp(e.stamp) + "\t-back-\r\n\r\n"; break;
       }
     }
     EXPECT_STREQ(followed.At(c.now).today, c.today);
