@@ -794,10 +794,24 @@ struct MarkerCase {
   std::string err;  // after "vek-report: " and the log's name, when not empty
 };
 
+class ReportMarkerTest : public ReportRunTest {
+ protected:
+  template <std::size_t N>
+  void CheckMarkerCases(const MarkerCase (&cases)[N]) {
+    for (const MarkerCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      Outcome o = Run(c.log, c.args);
+      EXPECT_EQ(o.status, kExitOk) << o.err;
+      EXPECT_EQ(o.out, c.csv);
+      EXPECT_EQ(o.err, c.err.empty() ? "" : "vek-report: " + Log() + c.err);
+    }
+  }
+};
+
 // Away and pause markers: an answer's time ends at the marker, the
 // marker's time runs to the next record and has a row of its own; the
 // marker's text typed as an answer (no empty line after it) is an answer.
-TEST_F(ReportRunTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
+TEST_F(ReportMarkerTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
   const MarkerCase cases[] = {
       {"away in the middle of the day",
        Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:40:00 2026") +
@@ -890,19 +904,13 @@ TEST_F(ReportRunTest, AwayAndPausedTimeHaveRowsOfTheirOwn) {
             "2026-12-21T12:00:00+00:00,2026-12-21T12:10:00+00:00,600,answer,Code"}),
        ""},
   };
-  for (const MarkerCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Outcome o = Run(c.log, c.args);
-    EXPECT_EQ(o.status, kExitOk) << o.err;
-    EXPECT_EQ(o.out, c.csv);
-    EXPECT_EQ(o.err, c.err.empty() ? "" : "vek-report: " + Log() + c.err);
-  }
+  CheckMarkerCases(cases);
 }
 
 // A back marker: the user came back before the interval ran out. The away
 // time ends there, and the answer from before the away goes on (forwards);
 // after a quit marker nothing goes on; backwards it is a record boundary.
-TEST_F(ReportRunTest, AfterABackMarkerTheAnswerGoesOn) {
+TEST_F(ReportMarkerTest, AfterABackMarkerTheAnswerGoesOn) {
   const std::string back = Answer("Mon Dec 21 09:00:00 2026", "Mail") + Away("Mon Dec 21 09:10:00 2026") +
                            Back("Mon Dec 21 09:30:00 2026") + Answer("Mon Dec 21 10:00:00 2026", "Code") +
                            Quit("Mon Dec 21 10:30:00 2026");
@@ -937,13 +945,7 @@ TEST_F(ReportRunTest, AfterABackMarkerTheAnswerGoesOn) {
             "unanswered,,0,", "not running,,0,"}),
        ""},
   };
-  for (const MarkerCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Outcome o = Run(c.log, c.args);
-    EXPECT_EQ(o.status, kExitOk) << o.err;
-    EXPECT_EQ(o.out, c.csv);
-    EXPECT_EQ(o.err, c.err.empty() ? "" : "vek-report: " + Log() + c.err);
-  }
+  CheckMarkerCases(cases);
 }
 
 // The other formats show the same rows; a log without away or paused time
